@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace Art {
+// A picture from the program's resources by its base name ("tray", "lot",
+// "wizard1" ... "wizard5", "icon", "logo"), drawn for the given device pixel
+// ratio: the @2x drawing on high-DPI screens. QPixmap(":/...") alone never
+// picks the @2x file.
+QPixmap Picture(const QString& name, qreal devicePixelRatio);
+
+// The application icon at every size it is drawn in.
+QIcon AppIcon();
+}  // namespace Art

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then
+# configures and builds one preset. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# What building and running need.
+SOLARIM_PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0
+  fonts-ipafont-gothic fonts-ipafont-mincho
+)
+# What the tests need on top: a headless X server, screenshots, input.
+SOLARIM_TEST_PACKAGES=(
+  xvfb xauth x11-utils imagemagick xdotool
+)
+
+solarim_install_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+solarim_build() {
+  local preset=$1
+  cmake --preset "$preset" -S "$SOLARIM_ROOT" >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct RecordedBox {
+    QString prompt;
+    MsgIcon icon;
+    QString title;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QList<RecordedBox> boxes;
+    int beeps = 0;
+    int ends = 0;
+    // Runs while a box is "open", as a nested event would.
+    std::function<void(const RecordedBox&)> whileBoxOpen;
+
+    void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override
+    {
+        boxes.append({prompt, icon, title});
+        if (whileBoxOpen)
+            whileBoxOpen(boxes.last());
+    }
+    void Beep() override { ++beeps; }
+    void EndProgram() override { ++ends; }
+};

@@ -1,0 +1,115 @@
+#include "module1.h"
+#include "randomsource.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TstModule1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsEmpty();
+    void resetClearsLottery();
+    void resetWithoutLots();
+    void saturatingAdd_data();
+    void saturatingAdd();
+    void clockSourceStaysBelowOne();
+    void reseedChangesSequence();
+};
+
+void TstModule1::startsEmpty()
+{
+    Module1 m;
+    QCOMPARE(m.LastLot, 0);
+    QCOMPARE(m.DecideCount, 0);
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        QVERIFY(m.LotNames[i].isEmpty());
+        QCOMPARE(m.FallCounts[i], 0);
+    }
+}
+
+void TstModule1::resetClearsLottery()
+{
+    Module1 m;
+    m.LastLot = 9;
+    m.DecideCount = 4;
+    for (int i = 0; i < 10; ++i) {
+        m.LotNames[i] = QStringLiteral("籤%1").arg(i);
+        m.FallCounts[i] = std::int16_t(i);
+    }
+    m.ResetLottery();
+    QCOMPARE(m.LastLot, 0);
+    QCOMPARE(m.DecideCount, 0);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(m.LotNames[i].isEmpty());
+        QCOMPARE(m.FallCounts[i], 0);
+    }
+}
+
+void TstModule1::resetWithoutLots()
+{
+    // Only names up to LastLot are cleared; counts always are.
+    Module1 m;
+    m.LastLot = -1;
+    m.LotNames[0] = QStringLiteral("古い");
+    m.FallCounts[3] = 7;
+    m.ResetLottery();
+    QCOMPARE(m.LotNames[0], QStringLiteral("古い"));
+    QCOMPARE(m.FallCounts[3], 0);
+    QCOMPARE(m.LastLot, 0);
+}
+
+void TstModule1::saturatingAdd_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("sum");
+    QTest::newRow("plain") << 100 << -50 << 50;
+    QTest::newRow("to max") << 32766 << 1 << 32767;
+    QTest::newRow("past max") << 32767 << 1 << 32767;
+    QTest::newRow("past max by step") << 32750 << 50 << 32767;
+    QTest::newRow("past min by step") << -32760 << -50 << -32768;
+    QTest::newRow("away from min") << -32768 << 50 << -32718;
+}
+
+void TstModule1::saturatingAdd()
+{
+    QFETCH(int, value);
+    QFETCH(int, delta);
+    QFETCH(int, sum);
+    QCOMPARE(int(SaturatingAdd(std::int16_t(value), delta)), sum);
+}
+
+void TstModule1::clockSourceStaysBelowOne()
+{
+    ClockRandomSource random;
+    float lo = 1.0f, hi = 0.0f;
+    double sum = 0;
+    const int n = 1 << 20;
+    for (int i = 0; i < n; ++i) {
+        const float r = random();
+        QVERIFY(r >= 0.0f && r < 1.0f);
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+        sum += r;
+    }
+    QVERIFY(lo < 0.001f);
+    QVERIFY(hi > 0.999f);
+    QVERIFY(std::abs(sum / n - 0.5) < 0.01);
+}
+
+void TstModule1::reseedChangesSequence()
+{
+    ClockRandomSource a;
+    QList<float> first, second;
+    for (int i = 0; i < 8; ++i)
+        first << a();
+    a.Reseed();
+    for (int i = 0; i < 8; ++i)
+        second << a();
+    QVERIFY(first != second);
+}
+
+QTEST_GUILESS_MAIN(TstModule1)
+#include "tst_module1.moc"

@@ -1,0 +1,20 @@
+#include "module1.h"
+
+#include <algorithm>
+#include <limits>
+
+void Module1::ResetLottery()
+{
+    for (int i = 0; i <= std::min<int>(LastLot, MaxLots - 1); ++i)
+        LotNames[i].clear();
+    FallCounts.fill(0);
+    LastLot = 0;
+    DecideCount = 0;
+}
+
+std::int16_t SaturatingAdd(std::int16_t value, int delta)
+{
+    const int sum = int(value) + delta;
+    return std::int16_t(std::clamp(sum, int(std::numeric_limits<std::int16_t>::min()),
+                                   int(std::numeric_limits<std::int16_t>::max())));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "module1.h"
+#include "randomsource.h"
+#include "traywindow.h"
+
+#include <cstdint>
+
+// The fall test: a lot has fallen when its centre lies on the tray circle or
+// beyond it. Places in twips; the circle moves with the tray.
+bool IsOffTray(double left, double top, int trayOffset);
+
+// Puts lot picture i at a random spot well inside the tray: top first, then left.
+void ScatterLot(TrayWindow& window, RandomSource& random, int i);
+
+// The main window's tray logic: rocking, falls, tally, decision, auto-rock.
+class Tray {
+public:
+    Tray(TrayWindow& window, Module1& lottery, RandomSource& random);
+
+    std::int16_t TrayOffset() const { return m_trayOffset; }
+
+    void Command1Click(int index);  // rock left (0) or right (1)
+    void Command2Click();           // auto on / off
+    void Timer1Timer();             // one auto-rock tick
+
+    // True while a rocking step runs, message boxes included.
+    bool InStep() const { return m_inStep; }
+
+private:
+    void Shift(int index);
+    void Jostle();
+    void CheckFalls();
+    void ReportFall();
+
+    TrayWindow& m_window;
+    Module1& m_lottery;
+    RandomSource& m_random;
+    std::int16_t m_trayOffset = 0;
+    bool m_inStep = false;
+};

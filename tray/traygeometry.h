@@ -1,0 +1,24 @@
+#pragma once
+
+// The tray and the lots on the main window, in twips.
+namespace TrayGeometry {
+inline constexpr int TrayLeft = 240;  // Image1 left when TrayOffset is 0
+inline constexpr int TrayTop = 120;
+inline constexpr int TrayWidth = 4170;
+inline constexpr int TrayHeight = 4245;
+
+// The circle is centred at the picture's load-time left plus the radius, not
+// at its horizontal centre: the fall test has always measured it so.
+inline constexpr double CentreX = 2362.5;  // plus TrayOffset
+inline constexpr double CentreY = 2242.5;
+inline constexpr double Radius = 2122.5;
+
+inline constexpr int LotSize = 270;
+inline constexpr int LotHalf = 135;
+
+inline constexpr float ScatterBase = 1680.0f;
+inline constexpr float ScatterSpan = 1215.0f;
+
+inline constexpr int RockStep = 50;
+inline constexpr float JostleSpan = 200.0f;
+}  // namespace TrayGeometry
