@@ -1,0 +1,127 @@
+// Plays many lotteries with the real generator, as auto-rock plays them, and
+// reports whether every lot has the same chance. Prints one line per lot count.
+#include "benchwindow.h"
+#include "tray.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Upper tail of the chi-square distribution: Q(k/2, x/2), the regularised
+// upper incomplete gamma function, by series or continued fraction.
+double GammaQ(double a, double x)
+{
+    if (x <= 0)
+        return 1.0;
+    const double lg = std::lgamma(a);
+    if (x < a + 1) {
+        double sum = 1.0 / a, term = sum;
+        for (int n = 1; n < 1000; ++n) {
+            term *= x / (a + n);
+            sum += term;
+            if (term < sum * 1e-15)
+                break;
+        }
+        return 1.0 - sum * std::exp(-x + a * std::log(x) - lg);
+    }
+    double b = x + 1 - a, c = 1e300, d = 1 / b, h = d;
+    for (int i = 1; i < 1000; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        if (std::fabs(d) < 1e-300)
+            d = 1e-300;
+        c = b + an / c;
+        if (std::fabs(c) < 1e-300)
+            c = 1e-300;
+        d = 1 / d;
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1) < 1e-15)
+            break;
+    }
+    return std::exp(-x + a * std::log(x) - lg) * h;
+}
+
+struct Result {
+    std::vector<long> answers;
+    long steps = 0;
+    long falls = 0;
+    long doubleOutside = 0;
+};
+
+Result Play(int lots, int decide, int lotteries)
+{
+    Result r;
+    r.answers.assign(lots, 0);
+    BenchWindow window;
+    Module1 lottery;
+    ClockRandomSource random;
+    // Each lottery on a freshly loaded window: the tray's offset carries over
+    // from one lottery to the next, and over thousands of them it would drift
+    // the circle away from where lots are scattered.
+    std::unique_ptr<Tray> tray;
+    window.onPress = [&](int i) { tray->Command1Click(i); };
+    bool decided = false;
+    window.onBox = [&](const QString& prompt) {
+        if (prompt.startsWith(QStringLiteral("神の答えは"))) {
+            decided = true;
+            return;
+        }
+        // A tally box: the lots are not yet put back, so count those outside.
+        ++r.falls;
+        int outside = 0;
+        for (int i = 0; i < lots; ++i)
+            outside += IsOffTray(window.left[i], window.top[i], tray->TrayOffset());
+        if (outside > 1)
+            ++r.doubleOutside;
+    };
+
+    for (int n = 0; n < lotteries; ++n) {
+        tray = std::make_unique<Tray>(window, lottery, random);
+        window.image1Left = 240;
+        lottery.ResetLottery();
+        lottery.LastLot = std::int16_t(lots - 1);
+        lottery.DecideCount = std::int16_t(decide);
+        for (int i = 0; i < lots; ++i)
+            ScatterLot(window, random, i);
+        window.rock = {true, true};
+        decided = false;
+        while (!decided) {
+            tray->Timer1Timer();
+            ++r.steps;
+        }
+        for (int i = 0; i < lots; ++i)
+            if (lottery.FallCounts[i] == decide)
+                ++r.answers[i];
+    }
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int lotteries = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int decide = argc > 2 ? std::atoi(argv[2]) : 2;
+    std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share\n");
+    for (int lots = 2; lots <= 10; ++lots) {
+        const Result r = Play(lots, decide, lotteries);
+        const double expected = double(lotteries) / lots;
+        double chi2 = 0, lo = 1, hi = 0;
+        for (long a : r.answers) {
+            chi2 += (a - expected) * (a - expected) / expected;
+            lo = std::min(lo, double(a) / lotteries);
+            hi = std::max(hi, double(a) / lotteries);
+        }
+        const double p = GammaQ((lots - 1) / 2.0, chi2 / 2.0);
+        std::printf("%d\t%d\t%d\t%.2f\t%.3f\t%.1f\t%ld\t%ld (%.3f%%)\t%.4f\t%.4f\n", lots, lotteries,
+                    decide, chi2, p, double(r.steps) / lotteries, r.falls, r.doubleOutside,
+                    100.0 * r.doubleOutside / std::max(1L, r.falls), lo, hi);
+    }
+    return 0;
+}
