@@ -1,0 +1,252 @@
+#include "form1.h"
+
+#include "pictures.h"
+#include "traygeometry.h"
+#include "uifont.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+using namespace TrayGeometry;
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+constexpr int ClientWidth = 4680;
+constexpr int ClientHeight = 4650;
+
+int ToPixels(double twips)
+{
+    // Far beyond any screen; keeps the conversion defined for any float.
+    constexpr double Bound = 1.0e7;
+    return qRound(std::clamp(twips / TwipsPerPixel, -Bound, Bound));
+}
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
+}
+
+QPushButton* MakeButton(QWidget* client, const QString& name, const QString& caption,
+                        const QRect& place)
+{
+    auto* button = new QPushButton(caption, client);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    // Return and Enter press the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+}  // namespace
+
+Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowCloseButtonHint),
+      m_desktop(desktop),
+      m_tray(*this, lottery, random),
+      m_image1Left(TrayLeft)
+{
+    setWindowTitle(QStringLiteral("ソラリム"));
+    setWindowIcon(Art::AppIcon());
+    setFont(UiFont());
+    menuBar();
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(ToPixels(ClientWidth), ToPixels(ClientHeight));
+    client->setBackgroundRole(QPalette::HighlightedText);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    CreateControls(client);
+    LoadPictures();
+
+    random.Reseed();
+}
+
+void Form1::CreateControls(QWidget* client)
+{
+    // Created back to front: a later sibling is drawn over an earlier one.
+    Image1 = new QLabel(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    PlaceImage1();
+
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        Image2[i] = new QLabel(client);
+        Image2[i]->setObjectName(QStringLiteral("Image2_%1").arg(i));
+        Image2[i]->hide();
+        m_lotLeft[i] = float(2520 + 240 * i);
+        m_lotTop[i] = 4440.0f;
+        PlaceLot(i);
+    }
+
+    Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), QStringLiteral("＜"),
+                             TwipsRect(120, 3960, 495, 495));
+    Command1[0]->setAccessibleName(QStringLiteral("盆を左に揺らす"));
+    Command1[1] = MakeButton(client, QStringLiteral("Command1_1"), QStringLiteral("＞"),
+                             TwipsRect(4080, 3960, 495, 495));
+    Command1[1]->setAccessibleName(QStringLiteral("盆を右に揺らす"));
+    Command2 = MakeButton(client, QStringLiteral("Command2"), QStringLiteral("自動"),
+                          TwipsRect(3960, 120, 615, 495));
+    Command2->setAccessibleDescription(QStringLiteral("盆をひとりでに揺らすかどうかを切り替える"));
+    setTabOrder(Command1[0], Command1[1]);
+    setTabOrder(Command1[1], Command2);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { m_tray.Command1Click(i); });
+    connect(Command2, &QPushButton::clicked, this, [this] { m_tray.Command2Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { m_tray.Timer1Timer(); });
+}
+
+void Form1::LoadPictures()
+{
+    const qreal ratio = devicePixelRatio();
+    Image1->setPixmap(Art::Picture(QStringLiteral("tray"), ratio));
+    const QPixmap lot = Art::Picture(QStringLiteral("lot"), ratio);
+    for (QLabel* image : Image2)
+        image->setPixmap(lot);
+}
+
+void Form1::PlaceImage1()
+{
+    Image1->setGeometry(TwipsRect(m_image1Left, TrayTop, TrayWidth, TrayHeight));
+}
+
+void Form1::PlaceLot(int i)
+{
+    Image2[i]->setGeometry(ToPixels(m_lotLeft[i]), ToPixels(m_lotTop[i]), ToPixels(LotSize),
+                           ToPixels(LotSize));
+}
+
+void Form1::CentreOnScreen()
+{
+    // The frame is counted where the platform already knows it; where the
+    // window manager adds it only later, the client area and menu bar are
+    // centred instead.
+    adjustSize();
+    QRect place(QPoint(), frameGeometry().size());
+    place.moveCenter(screen()->availableGeometry().center());
+    move(place.topLeft());
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // The native window exists now but is not on screen yet: no jump.
+    CentreOnScreen();
+    // Pictures drawn for the pixel ratio of the screen the window is on.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
+}
+
+int Form1::Image1Left() const
+{
+    return m_image1Left;
+}
+
+void Form1::SetImage1Left(int left)
+{
+    m_image1Left = left;
+    PlaceImage1();
+}
+
+float Form1::Image2Left(int i) const
+{
+    return m_lotLeft.at(i);
+}
+
+float Form1::Image2Top(int i) const
+{
+    return m_lotTop.at(i);
+}
+
+void Form1::SetImage2Left(int i, float left)
+{
+    m_lotLeft.at(i) = left;
+    PlaceLot(i);
+}
+
+void Form1::SetImage2Top(int i, float top)
+{
+    m_lotTop.at(i) = top;
+    PlaceLot(i);
+}
+
+void Form1::SetImage2Visible(int i, bool visible)
+{
+    Image2.at(i)->setVisible(visible);
+}
+
+void Form1::SetImage2ToolTip(int i, const QString& text)
+{
+    QLabel* image = Image2.at(i);
+    // The tip shows the lot's text as typed, even when it looks like markup.
+    image->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
+    image->setAccessibleName(text);
+    image->setAccessibleDescription(text);
+}
+
+bool Form1::Command1Enabled(int i) const
+{
+    return Command1.at(i)->isEnabled();
+}
+
+void Form1::SetCommand1Enabled(int i, bool enabled)
+{
+    Command1.at(i)->setEnabled(enabled);
+}
+
+void Form1::FocusCommand1(int i)
+{
+    Command1.at(i)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::PressCommand1(int i)
+{
+    // click() does nothing on a disabled button, as a user's click would.
+    Command1.at(i)->click();
+}
+
+void Form1::SetCommand2Enabled(bool enabled)
+{
+    Command2->setEnabled(enabled);
+}
+
+void Form1::SetCommand2Caption(const QString& caption)
+{
+    Command2->setText(caption);
+}
+
+void Form1::StartTimer1()
+{
+    Timer1->start();
+}
+
+void Form1::StopTimer1()
+{
+    Timer1->stop();
+}
+
+bool Form1::Timer1Running() const
+{
+    return Timer1->isActive();
+}
+
+void Form1::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)
+{
+    m_desktop.MessageBox(prompt, icon, title);
+}

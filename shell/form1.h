@@ -1,0 +1,71 @@
+#pragma once
+
+#include "desktop.h"
+#include "module1.h"
+#include "randomsource.h"
+#include "tray.h"
+#include "traywindow.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The main window: the tray with the lots on it, the two rock buttons and the
+// auto button. It keeps the lots' places in twips and shows them in pixels;
+// the rocking itself is the Tray's.
+class Form1 : public QMainWindow, public TrayWindow {
+    Q_OBJECT
+
+public:
+    Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+
+    Tray& tray() { return m_tray; }
+
+    int Image1Left() const override;
+    void SetImage1Left(int left) override;
+    float Image2Left(int i) const override;
+    float Image2Top(int i) const override;
+    void SetImage2Left(int i, float left) override;
+    void SetImage2Top(int i, float top) override;
+    void SetImage2Visible(int i, bool visible) override;
+    void SetImage2ToolTip(int i, const QString& text) override;
+    bool Command1Enabled(int i) const override;
+    void SetCommand1Enabled(int i, bool enabled) override;
+    void FocusCommand1(int i) override;
+    void PressCommand1(int i) override;
+    void SetCommand2Enabled(bool enabled) override;
+    void SetCommand2Caption(const QString& caption) override;
+    void StartTimer1() override;
+    void StopTimer1() override;
+    bool Timer1Running() const override;
+    void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls(QWidget* client);
+    void LoadPictures();
+    void PlaceImage1();
+    void PlaceLot(int i);
+    void CentreOnScreen();
+
+    Desktop& m_desktop;
+    Tray m_tray;
+
+    QLabel* Image1 = nullptr;
+    std::array<QLabel*, Module1::MaxLots> Image2{};
+    std::array<QPushButton*, 2> Command1{};
+    QPushButton* Command2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Places in twips; the widgets show them rounded to whole pixels.
+    int m_image1Left;
+    std::array<float, Module1::MaxLots> m_lotLeft{};
+    std::array<float, Module1::MaxLots> m_lotTop{};
+    bool m_shownBefore = false;
+};

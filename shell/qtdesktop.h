@@ -1,0 +1,24 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QString>
+#include <Qt>
+
+// A prompt as a box shows it. CR (and CRLF) break the line; lines holding
+// TABs become aligned columns, as tab stops would align them, however wide
+// the text in front of a TAB is. Everything else shows literally.
+struct BoxText {
+    QString text;
+    Qt::TextFormat format = Qt::PlainText;
+};
+BoxText BoxDisplayText(const QString& prompt);
+
+// The desktop the program runs on: real modal boxes, the system beep, and
+// ending the process.
+class QtDesktop final : public Desktop {
+public:
+    void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
+    void Beep() override;
+    void EndProgram() override;
+};

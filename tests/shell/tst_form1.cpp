@@ -1,0 +1,571 @@
+#include "fakedesktop.h"
+#include "form1.h"
+#include "scriptedrandom.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+// Lot left and top that put its centre on the tray circle's centre.
+constexpr float MidLeft = 2362.5f - 135.0f;
+constexpr float MidTop = 2242.5f - 135.0f;
+constexpr float MaxDraw = 0.99999994f;
+
+const QString Left = QString(QChar(0xFF1C));
+const QString Right = QString(QChar(0xFF1E));
+const QString Auto = QStringLiteral("自動");
+const QString Manual = QStringLiteral("手動");
+
+struct Rig {
+    Module1 lottery;
+    ScriptedRandom random;
+    FakeDesktop desktop;
+    Form1 form{lottery, random, desktop};
+
+    QLabel* image(const QString& name) { return form.findChild<QLabel*>(name); }
+    QLabel* lot(int i) { return image(QStringLiteral("Image2_%1").arg(i)); }
+    QPushButton* button(const QString& name) { return form.findChild<QPushButton*>(name); }
+    QPushButton* rock(int i) { return button(QStringLiteral("Command1_%1").arg(i)); }
+    QPushButton* autoButton() { return button(QStringLiteral("Command2")); }
+    QTimer* timer() { return form.findChild<QTimer*>(QStringLiteral("Timer1")); }
+    // One tick of Timer1, as its event would deliver it.
+    void tick() { QVERIFY(QMetaObject::invokeMethod(timer(), "timeout")); }
+
+    // A lottery as the wizard's Finish leaves it, every lot at the circle's centre.
+    void play(const QStringList& names, int decide)
+    {
+        lottery.LastLot = std::int16_t(names.size() - 1);
+        lottery.DecideCount = std::int16_t(decide);
+        for (int i = 0; i < names.size(); ++i) {
+            lottery.LotNames[i] = names[i];
+            form.SetImage2Visible(i, true);
+            form.SetImage2ToolTip(i, names[i]);
+            form.SetImage2Left(i, MidLeft);
+            form.SetImage2Top(i, MidTop);
+        }
+    }
+    void still(int lots)
+    {
+        for (int i = 0; i < lots; ++i)
+            random.push({0, 0, 0, 0});
+    }
+    void scatter(int lots)
+    {
+        for (int i = 0; i < lots; ++i)
+            random.push({0.5f, 0.5f});
+    }
+    bool showUp()
+    {
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const auto& b : desktop.boxes)
+            out << b.prompt;
+        return out;
+    }
+};
+
+// What a tooltip label would show for the tip text.
+QString ShownTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
+}  // namespace
+
+class TstForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlTable_data();
+    void controlTable();
+    void windowAtLoad();
+    void drawingOrder();
+    void tabOrder();
+    void rockButton_data();
+    void rockButton();
+    void fallShowsTallyThenRescatters();
+    void placesRoundToPixels_data();
+    void placesRoundToPixels();
+    void disabledPressDoesNothing();
+    void lotTexts_data();
+    void lotTexts();
+    void autoButton_data();
+    void autoButton();
+    void ticksAlternateFromLeft();
+    void decisionStopsTimerInSameTick();
+    void noNestedStep_data();
+    void noNestedStep();
+    void threeLotsPicture();
+};
+
+void TstForm1::controlTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");  // pixels in the client area
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Image1") << "Image1" << QRect(16, 8, 278, 283) << true << QString();
+    for (int i = 0; i < 10; ++i)
+        QTest::addRow("Image2(%d)", i) << QStringLiteral("Image2_%1").arg(i)
+                                       << QRect(168 + 16 * i, 296, 18, 18) << false << QString();
+    QTest::newRow("Command1(0)") << "Command1_0" << QRect(8, 264, 33, 33) << true << Left;
+    QTest::newRow("Command1(1)") << "Command1_1" << QRect(272, 264, 33, 33) << true << Right;
+    QTest::newRow("Command2") << "Command2" << QRect(264, 8, 41, 33) << true << Auto;
+}
+
+void TstForm1::controlTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(bool, shown);
+    QFETCH(QString, caption);
+
+    Rig rig;
+    QWidget* control = rig.form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), rig.form.centralWidget());
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->isVisibleTo(&rig.form), shown);
+    QVERIFY(control->isEnabled());
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        // The picture fills its control exactly.
+        const QPixmap picture = label->pixmap();
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.deviceIndependentSize().toSize(), place.size());
+        QVERIFY(label->toolTip().isEmpty());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+        auto* button = qobject_cast<QPushButton*>(control);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    }
+}
+
+void TstForm1::windowAtLoad()
+{
+    Rig rig;
+    Form1& form = rig.form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("ソラリム"));
+    QVERIFY(!form.windowIcon().isNull());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.findChild<QMenuBar*>());
+
+    // Load re-seeds the random source and nothing draws from it yet.
+    QCOMPARE(rig.random.reseeds, 1);
+    QCOMPARE(rig.random.drawn, 0);
+    QCOMPARE(form.tray().TrayOffset(), 0);
+    QCOMPARE(form.Image1Left(), 240);
+    QVERIFY(!rig.timer()->isActive());
+    QCOMPARE(rig.timer()->interval(), 100);
+    QVERIFY(!rig.timer()->isSingleShot());
+
+    QVERIFY(rig.showUp());
+    // A client area of 4680 x 4650 twips under the menu bar, and the user
+    // cannot resize the window.
+    QWidget* client = form.centralWidget();
+    QCOMPARE(client->size(), QSize(312, 310));
+    QCOMPARE(client->mapTo(&form, QPoint(0, 0)).y(), form.menuBar()->height());
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.size(), form.minimumSize());
+    // Centred on the screen.
+    const QPoint centre = form.screen()->availableGeometry().center();
+    QVERIFY2((form.frameGeometry().center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(form.frameGeometry().center().x())
+                            .arg(form.frameGeometry().center().y())));
+
+    // The client area is painted in the highlighted-text colour.
+    const QImage shot = client->grab().toImage();
+    const QColor background = client->palette().color(QPalette::HighlightedText);
+    QCOMPARE(shot.pixelColor(2, 2), background);
+    QCOMPARE(shot.pixelColor(309, 307), background);
+}
+
+void TstForm1::drawingOrder()
+{
+    Rig rig;
+    for (int i = 0; i < 10; ++i)
+        rig.form.SetImage2Visible(i, true);
+    QVERIFY(rig.showUp());
+    QWidget* client = rig.form.centralWidget();
+
+    // Lots over the tray, a higher index over a lower one.
+    rig.form.SetImage2Left(7, 1500.0f);
+    rig.form.SetImage2Top(7, 1500.0f);
+    rig.form.SetImage2Left(3, 1500.0f);
+    rig.form.SetImage2Top(3, 1500.0f);
+    QCOMPARE(client->childAt(QPoint(105, 105)), rig.lot(7));
+    rig.form.SetImage2Left(7, 3000.0f);
+    QCOMPARE(client->childAt(QPoint(105, 105)), rig.lot(3));
+    QCOMPARE(client->childAt(QPoint(150, 40)), rig.image(QStringLiteral("Image1")));
+
+    // Buttons over everything.
+    const struct {
+        const char* name;
+        float left, top;
+    } covered[] = {{"Command1_0", 200.0f, 4050.0f},
+                   {"Command1_1", 4150.0f, 4050.0f},
+                   {"Command2", 4050.0f, 200.0f}};
+    for (int i = 0; i < 3; ++i) {
+        rig.form.SetImage2Left(9 - i, covered[i].left);
+        rig.form.SetImage2Top(9 - i, covered[i].top);
+        QPushButton* button = rig.button(QString::fromLatin1(covered[i].name));
+        QVERIFY(rig.lot(9 - i)->geometry().contains(button->geometry().center()));
+        QCOMPARE(client->childAt(button->geometry().center()), button);
+    }
+}
+
+void TstForm1::tabOrder()
+{
+    Rig rig;
+    QVERIFY(rig.showUp());
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    // The first control to hold the focus is "＜".
+    QCOMPARE(QApplication::focusWidget(), rig.rock(0));
+    const QList<QWidget*> order{rig.rock(1), rig.autoButton(), rig.rock(0)};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TstForm1::rockButton_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("trayX");
+    for (const char* how : {"mouse", "space", "return"}) {
+        QTest::addRow("%s on left", how) << 0 << QString::fromLatin1(how) << 13;   // 190 twips
+        QTest::addRow("%s on right", how) << 1 << QString::fromLatin1(how) << 19;  // 290 twips
+    }
+}
+
+void TstForm1::rockButton()
+{
+    QFETCH(int, index);
+    QFETCH(QString, how);
+    QFETCH(int, trayX);
+
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    rig.random.push({0.25f, 0.49f, 0.5f, 0.499f});  // lot 0: 100 right, 50 down
+    rig.still(1);
+
+    QPushButton* pressed = rig.rock(index);
+    if (how == QLatin1String("mouse"))
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    else
+        QTest::keyClick(pressed, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+
+    QCOMPARE(rig.random.left(), 0);
+    QCOMPARE(rig.form.tray().TrayOffset(), index == 0 ? -50 : 50);
+    QCOMPARE(rig.form.Image1Left(), 240 + rig.form.tray().TrayOffset());
+    QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(trayX, 8));
+    // The turn passes to the other button, which takes the focus.
+    QCOMPARE(rig.rock(index)->isEnabled(), false);
+    QCOMPARE(rig.rock(1 - index)->isEnabled(), true);
+    QCOMPARE(rig.form.focusWidget(), rig.rock(1 - index));
+    // Lot 0 was jostled, lot 1 kept its place; both shown at the nearest pixel.
+    QCOMPARE(rig.form.Image2Left(0), MidLeft + 100.0f);
+    QCOMPARE(rig.form.Image2Top(0), MidTop + 50.0f);
+    QCOMPARE(rig.lot(0)->pos(), QPoint(155, 144));  // 155.17, 143.83
+    QCOMPARE(rig.lot(1)->pos(), QPoint(149, 141));  // 148.5, 140.5
+    QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
+void TstForm1::fallShowsTallyThenRescatters()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 3);
+    QVERIFY(rig.showUp());
+    rig.form.SetImage2Left(0, -1000.0f);  // lot 0 lies off the tray
+    rig.still(2);
+    rig.random.push({0.0f, 0.0f, MaxDraw, MaxDraw});
+
+    // What the screen shows while the tally box is open.
+    QPoint trayWhileOpen, lotWhileOpen;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        trayWhileOpen = rig.image(QStringLiteral("Image1"))->pos();
+        lotWhileOpen = rig.lot(0)->pos();
+    };
+    QTest::mouseClick(rig.rock(1), Qt::LeftButton);
+
+    QCOMPARE(rig.desktop.boxes.size(), 1);
+    QCOMPARE(rig.desktop.boxes[0].prompt, QStringLiteral("A\t1\rB\t0\r"));
+    QCOMPARE(rig.desktop.boxes[0].title, QStringLiteral("神籤"));
+    QCOMPARE(rig.desktop.boxes[0].icon, MsgIcon::Information);
+    QCOMPARE(rig.lottery.FallCounts[0], 1);
+    // The box opens over the moved tray and the fallen lot where it fell.
+    QCOMPARE(trayWhileOpen, QPoint(19, 8));
+    QCOMPARE(lotWhileOpen, QPoint(-67, 141));  // -66.67, 140.5
+    // Then every lot is back on the tray.
+    QCOMPARE(rig.lot(0)->pos(), QPoint(112, 112));  // 1680 twips
+    QCOMPARE(rig.lot(1)->pos(), QPoint(193, 193));  // 2894.99 twips
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(rig.rock(0)->isEnabled());
+    QVERIFY(rig.autoButton()->isEnabled());
+}
+
+void TstForm1::placesRoundToPixels_data()
+{
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<QPoint>("shown");
+    QTest::addColumn<int>("trayLeft");
+    QTest::addColumn<int>("trayX");
+
+    QTest::newRow("below half") << 2527.4f << 2527.6f << QPoint(168, 169) << 190 << 13;
+    QTest::newRow("halves") << 22.5f << 37.5f << QPoint(2, 3) << 290 << 19;
+    QTest::newRow("negative") << -22.5f << -7.4f << QPoint(-2, 0) << -10 << -1;
+    QTest::newRow("fractions of a twip") << 1680.25f << 2894.9993f << QPoint(112, 193) << 7 << 0;
+}
+
+void TstForm1::placesRoundToPixels()
+{
+    QFETCH(float, left);
+    QFETCH(float, top);
+    QFETCH(QPoint, shown);
+    QFETCH(int, trayLeft);
+    QFETCH(int, trayX);
+
+    Rig rig;
+    rig.form.SetImage2Left(4, left);
+    rig.form.SetImage2Top(4, top);
+    // The window keeps the exact place; only the picture snaps to a pixel.
+    QCOMPARE(rig.form.Image2Left(4), left);
+    QCOMPARE(rig.form.Image2Top(4), top);
+    QCOMPARE(rig.lot(4)->pos(), shown);
+    QCOMPARE(rig.lot(4)->size(), QSize(18, 18));
+
+    // The tray's left edge is whole twips, shown the same way.
+    rig.form.SetImage1Left(trayLeft);
+    QCOMPARE(rig.form.Image1Left(), trayLeft);
+    QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(trayX, 8));
+}
+
+void TstForm1::disabledPressDoesNothing()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A")}, 2);
+    rig.form.SetCommand1Enabled(1, false);
+    rig.form.PressCommand1(1);
+    QCOMPARE(rig.random.drawn, 0);
+    QCOMPARE(rig.form.tray().TrayOffset(), 0);
+
+    rig.still(1);
+    rig.form.PressCommand1(0);
+    QCOMPARE(rig.random.drawn, 4);
+    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+}
+
+void TstForm1::lotTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("梅");
+    QTest::newRow("looks like markup") << QStringLiteral("<b>梅</b>");
+    QTest::newRow("ampersand") << QStringLiteral("A&amp;B");
+    QTest::newRow("spaces") << QStringLiteral("　竹  ");
+}
+
+void TstForm1::lotTexts()
+{
+    QFETCH(QString, text);
+    Rig rig;
+    rig.form.SetImage2Visible(2, true);
+    rig.form.SetImage2ToolTip(2, text);
+    QLabel* lot = rig.lot(2);
+    QCOMPARE(ShownTip(lot->toolTip()), text);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(lot);
+    QVERIFY(access);
+    QCOMPARE(access->text(QAccessible::Name), text);
+    QCOMPARE(access->text(QAccessible::Description), text);
+
+    // The rock buttons say what they do.
+    QCOMPARE(rig.rock(0)->accessibleName(), QStringLiteral("盆を左に揺らす"));
+    QCOMPARE(rig.rock(1)->accessibleName(), QStringLiteral("盆を右に揺らす"));
+}
+
+void TstForm1::autoButton_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("runningAfter");
+    QTest::addColumn<QString>("captionAfter");
+
+    QTest::newRow("click while stopped") << false << Auto << true << Manual;
+    QTest::newRow("click while running") << true << Manual << false << Auto;
+    // The wizard command stops the timer and leaves "手動" on the button.
+    QTest::newRow("click after the wizard command") << false << Manual << true << Manual;
+}
+
+void TstForm1::autoButton()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, caption);
+    QFETCH(bool, runningAfter);
+    QFETCH(QString, captionAfter);
+
+    Rig rig;
+    QVERIFY(rig.showUp());
+    QCOMPARE(rig.autoButton()->text(), Auto);
+    QVERIFY(!rig.form.Timer1Running());
+    if (running)
+        rig.form.StartTimer1();
+    rig.form.SetCommand2Caption(caption);
+
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    QCOMPARE(rig.timer()->isActive(), runningAfter);
+    QCOMPARE(rig.form.Timer1Running(), runningAfter);
+    QCOMPARE(rig.autoButton()->text(), captionAfter);
+    QVERIFY(rig.autoButton()->isEnabled());
+    QCOMPARE(rig.random.drawn, 0);  // switching rocks nothing by itself
+}
+
+void TstForm1::ticksAlternateFromLeft()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    QVERIFY(rig.timer()->isActive());
+
+    const int offsets[] = {-50, 0, -50, 0};
+    for (int offset : offsets) {
+        rig.still(2);
+        rig.tick();
+        QCOMPARE(rig.form.tray().TrayOffset(), offset);
+        QCOMPARE(rig.image(QStringLiteral("Image1"))->x(), qRound((240 + offset) / 15.0));
+        // The button just pressed is off and the focus is on the other one.
+        const int pressed = offset < 0 ? 0 : 1;
+        QVERIFY(!rig.rock(pressed)->isEnabled());
+        QCOMPARE(rig.form.focusWidget(), rig.rock(1 - pressed));
+    }
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(rig.timer()->isActive());
+    QCOMPARE(rig.autoButton()->text(), Manual);
+}
+
+void TstForm1::decisionStopsTimerInSameTick()
+{
+    Rig rig;
+    rig.play({QStringLiteral("梅"), QStringLiteral("桜")}, 1);
+    QVERIFY(rig.showUp());
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    rig.form.SetImage2Top(1, 5000.0f);
+    rig.still(2);
+    rig.scatter(2);
+
+    bool runningAtAnswer = false;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) { runningAtAnswer = rig.timer()->isActive(); };
+    rig.tick();
+    QCOMPARE(rig.prompts(), (QStringList{QStringLiteral("梅\t0\r桜\t1\r"),
+                                         QStringLiteral("神の答えは桜に決定しました")}));
+    QVERIFY(runningAtAnswer);  // still on while the answer is read, off right after
+    QVERIFY(!rig.timer()->isActive());
+    QVERIFY(!rig.rock(0)->isEnabled());
+    QVERIFY(!rig.rock(1)->isEnabled());
+    QVERIFY(!rig.autoButton()->isEnabled());
+    QCOMPARE(rig.autoButton()->text(), Auto);
+
+    // A late tick presses the disabled "＞", which does nothing.
+    rig.tick();
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+    QCOMPARE(rig.desktop.boxes.size(), 2);
+}
+
+void TstForm1::noNestedStep_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("step from a click") << true;
+    QTest::newRow("step from a tick") << false;
+}
+
+void TstForm1::noNestedStep()
+{
+    QFETCH(bool, byClick);
+
+    // Lot A has fallen once; its second fall decides. A tick that arrives
+    // while the tally box is open must not rock again: the lot still lies
+    // off the tray and would be counted a third time, never to be chosen.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.lottery.FallCounts[0] = 1;
+    QVERIFY(rig.showUp());
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    rig.form.SetImage2Left(0, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);
+
+    int ticksInside = 0;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        if (ticksInside++ == 0)
+            rig.tick();
+    };
+    if (byClick)
+        QTest::mouseClick(rig.rock(0), Qt::LeftButton);
+    else
+        rig.tick();
+
+    QCOMPARE(rig.prompts(), (QStringList{QStringLiteral("A\t2\rB\t0\r"),
+                                         QStringLiteral("神の答えはAに決定しました")}));
+    QCOMPARE(rig.lottery.FallCounts[0], 2);
+    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+    QVERIFY(!rig.timer()->isActive());
+    QVERIFY(!rig.form.tray().InStep());
+}
+
+void TstForm1::threeLotsPicture()
+{
+    // Three lots as Finish puts them on the tray; the grab is kept in the
+    // build folder for a look at the window.
+    Rig rig;
+    const QStringList names{QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")};
+    rig.lottery.LastLot = 2;
+    rig.random.push({0.15f, 0.2f, 0.55f, 0.75f, 0.85f, 0.35f});
+    for (int i = 0; i < 3; ++i) {
+        rig.lottery.LotNames[i] = names[i];
+        rig.form.SetImage2Visible(i, true);
+        rig.form.SetImage2ToolTip(i, names[i]);
+        ScatterLot(rig.form, rig.random, i);
+    }
+    QVERIFY(rig.showUp());
+    const QImage withLots = rig.form.grab().toImage();
+    QVERIFY(withLots.save(QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png")));
+
+    for (int i = 0; i < 3; ++i)
+        rig.form.SetImage2Visible(i, false);
+    const QImage bare = rig.form.grab().toImage();
+    const QPoint client = rig.form.centralWidget()->pos();
+    for (int i = 0; i < 3; ++i) {
+        const QRect place = rig.lot(i)->geometry().translated(client);
+        QVERIFY(rig.image(QStringLiteral("Image1"))->geometry().translated(client).contains(place));
+        QVERIFY2(withLots.copy(place) != bare.copy(place), qPrintable(names[i]));
+    }
+}
+
+QTEST_MAIN(TstForm1)
+#include "tst_form1.moc"
