@@ -4,6 +4,7 @@
 #include "traygeometry.h"
 #include "uifont.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -34,14 +35,33 @@ QRect TwipsRect(int left, int top, int width, int height)
     return QRect(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
+// Return and Enter press the focused button, as Space does, but a held key
+// presses it only once: the key that closes a message box must not go on to
+// rock the tray.
+class Button final : public QPushButton {
+public:
+    Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+    {
+        setAutoDefault(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->isAutoRepeat())
+            event->accept();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* MakeButton(QWidget* client, const QString& name, const QString& caption,
                         const QRect& place)
 {
-    auto* button = new QPushButton(caption, client);
+    auto* button = new Button(caption, client);
     button->setObjectName(name);
     button->setGeometry(place);
-    // Return and Enter press the focused button, as Space does.
-    button->setAutoDefault(true);
     return button;
 }
 }  // namespace

@@ -97,6 +97,7 @@ private slots:
     void tabOrder();
     void rockButton_data();
     void rockButton();
+    void heldReturnPressesOnce();
     void fallShowsTallyThenRescatters();
     void placesRoundToPixels_data();
     void placesRoundToPixels();
@@ -292,6 +293,27 @@ void TstForm1::rockButton()
     QCOMPARE(rig.lot(0)->pos(), QPoint(155, 144));  // 155.17, 143.83
     QCOMPARE(rig.lot(1)->pos(), QPoint(149, 141));  // 148.5, 140.5
     QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
+void TstForm1::heldReturnPressesOnce()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A")}, 2);
+    QVERIFY(rig.showUp());
+    rig.still(2);
+    // The key goes down on "＜"; its repeats reach "＞", which now has the focus.
+    QTest::keyPress(rig.rock(0), Qt::Key_Return);
+    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(rig.rock(1), &repeat);
+    }
+    QTest::keyRelease(rig.rock(1), Qt::Key_Return);
+    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.random.drawn, 4);
+
+    QTest::keyClick(rig.rock(1), Qt::Key_Enter);  // a fresh press does rock
+    QCOMPARE(rig.form.tray().TrayOffset(), 0);
 }
 
 void TstForm1::fallShowsTallyThenRescatters()
