@@ -3,6 +3,7 @@
 #include "uifont.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -37,7 +38,7 @@ BoxText BoxDisplayText(const QString& prompt)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!text.contains(QLatin1Char('\t')))
-        return {text, Qt::PlainText};
+        return {text, Qt::PlainText, text};
 
     // Fixed tab stops misalign as soon as one text runs past a stop, so the
     // lines become the rows of a table and each TAB starts a new column.
@@ -59,7 +60,7 @@ BoxText BoxDisplayText(const QString& prompt)
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    return {html, Qt::RichText};
+    return {html, Qt::RichText, text};
 }
 
 void QtDesktop::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)
@@ -71,6 +72,9 @@ void QtDesktop::MessageBox(const QString& prompt, MsgIcon icon, const QString& t
     box.setFont(UiFont());
     box.setTextFormat(shown.format);
     box.setText(shown.text);
+    // Read out as the lines they are, not cell by cell.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(shown.plain);
     box.exec();
 }
 

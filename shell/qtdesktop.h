@@ -11,6 +11,7 @@
 struct BoxText {
     QString text;
     Qt::TextFormat format = Qt::PlainText;
+    QString plain;  // the lines as plain text, for screen readers
 };
 BoxText BoxDisplayText(const QString& prompt);
 

@@ -1,7 +1,9 @@
 #include "qtdesktop.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextCursor>
@@ -73,6 +75,7 @@ void TstQtDesktop::plainPrompts()
     const BoxText text = BoxDisplayText(prompt);
     QCOMPARE(text.format, Qt::PlainText);
     QCOMPARE(text.text, shown);
+    QCOMPARE(text.plain, shown);
 }
 
 void TstQtDesktop::tabbedPrompts_data()
@@ -106,6 +109,8 @@ void TstQtDesktop::tabbedPrompts()
     int shownColumns = 0;
     QCOMPARE(TableRows(text.text, &shownColumns), rows);
     QCOMPARE(shownColumns, columns);
+    QString plain = prompt;
+    QCOMPARE(text.plain, plain.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void TstQtDesktop::realBox_data()
@@ -134,6 +139,7 @@ void TstQtDesktop::realBox()
         QMessageBox::StandardButtons buttons;
         QWidget* parent = nullptr;
         bool modal = false;
+        QStringList spoken;
     } seen;
     // Read the open box from inside its own loop, then press OK.
     QTimer::singleShot(0, [&seen] {
@@ -146,7 +152,9 @@ void TstQtDesktop::realBox()
         }
         seen = {true,         box->windowTitle(),   box->text(),        box->textFormat(),
                 box->icon(),  box->standardButtons(), box->parentWidget(),
-                box->windowModality() == Qt::ApplicationModal};
+                box->windowModality() == Qt::ApplicationModal, {}};
+        for (QLabel* label : box->findChildren<QLabel*>())
+            seen.spoken << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
         box->button(QMessageBox::Ok)->click();
     });
     const QString prompt = QStringLiteral("梅\t1\r桜\t0\r");
@@ -160,6 +168,7 @@ void TstQtDesktop::realBox()
     QVERIFY(seen.modal);
     QCOMPARE(seen.format, BoxDisplayText(prompt).format);
     QCOMPARE(seen.text, BoxDisplayText(prompt).text);
+    QVERIFY2(seen.spoken.contains(QStringLiteral("梅\t1\n桜\t0\n")), qPrintable(seen.spoken.join('|')));
 }
 
 QTEST_MAIN(TstQtDesktop)
