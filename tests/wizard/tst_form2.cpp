@@ -1,0 +1,925 @@
+#include "fakedesktop.h"
+#include "faketraywindow.h"
+#include "form2.h"
+#include "pictures.h"
+#include "scriptedrandom.h"
+#include "tray.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr float MaxDraw = 0.99999994f;  // largest float below 1
+
+const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+struct PageText {
+    QString title;
+    QString message;
+};
+
+// What each page shows, as the user reads it.
+const PageText Pages[5] = {
+    {QStringLiteral("神籤ウイザード　－ はじめに"),
+     QStringLiteral("神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+                    "指示に従い次に進んで下さい。")},
+    {QStringLiteral("神籤ウイザード　－ 籤の数の決定"),
+     QStringLiteral("籤の数を決定します。審議したい事項の数を入力してください。"
+                    "ただし２～１０までの数の間です。")},
+    {QStringLiteral("神籤ウイザード　－ 籤を書く"), QStringLiteral("籤に事項を入力してください")},
+    {QStringLiteral("神籤ウイザード　－ 決定までの回数の指定"),
+     QStringLiteral("籤が盆から何回落ちたら決定か決めてください。")},
+    {QStringLiteral("神籤ウイザード　－ 完了"),
+     QStringLiteral("神籤の準備が整いました！！「完了」を押すと神籤が行えます。")},
+};
+
+// One wizard over a recording main window and desktop. The form deletes
+// itself when it closes; whatever is left is deleted with the rig.
+struct Rig {
+    Module1 lottery;
+    FakeTrayWindow window;
+    ScriptedRandom random;
+    FakeDesktop desktop;
+    QPointer<Form2> form;
+
+    Rig() : form(new Form2(lottery, window, random, desktop)) {}
+    ~Rig() { delete form.data(); }
+
+    template <typename T>
+    T* child(const QString& name) const
+    {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QLabel* image1() const { return child<QLabel>(QStringLiteral("Image1")); }
+    QLabel* label1() const { return child<QLabel>(QStringLiteral("Label1")); }
+    QLineEdit* text1() const { return child<QLineEdit>(QStringLiteral("Text1")); }
+    QScrollBar* vscroll1() const { return child<QScrollBar>(QStringLiteral("VScroll1")); }
+    QLineEdit* text2(int i) const { return child<QLineEdit>(QStringLiteral("Text2_%1").arg(i)); }
+    QLabel* image2(int k) const { return child<QLabel>(QStringLiteral("Image2_%1").arg(k)); }
+    QPushButton* back() const { return child<QPushButton>(QStringLiteral("Command2")); }
+    QPushButton* next() const { return child<QPushButton>(QStringLiteral("Command3")); }
+    QPushButton* finish() const { return child<QPushButton>(QStringLiteral("Command4")); }
+
+    // Next from page 1 up to the given page: the entry is set to `lots`, the
+    // lot fields get `names` (as many as shown), the falls entry `falls`.
+    void walkTo(int page, const QString& lots = QStringLiteral("3"),
+                const QStringList& names = {QStringLiteral("北"), QStringLiteral("南"),
+                                            QStringLiteral("東")},
+                const QString& falls = QString())
+    {
+        while (form->Page() < page) {
+            if (form->Page() == 2)
+                text1()->setText(lots);
+            if (form->Page() == 3) {
+                for (int i = 0; i < form->LotCount() && i < names.size(); ++i)
+                    text2(i)->setText(names[i]);
+            }
+            if (form->Page() == 4 && !falls.isNull())
+                text1()->setText(falls);
+            const int before = form->Page();
+            next()->click();
+            if (form->Page() == before)
+                qFatal("Next refused on page %d", before);
+        }
+    }
+
+    int visibleLotFields() const
+    {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            n += text2(i)->isVisibleTo(form) ? 1 : 0;
+        return n;
+    }
+
+    void showActive()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowActive(form))
+            qFatal("wizard never became active");
+    }
+};
+
+QString focusName()
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class TstForm2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void load();
+    void window();
+    void geometry_data();
+    void geometry();
+    void fonts();
+    void pages_data();
+    void pages();
+    void illustrations();
+    void refusal_data();
+    void refusal();
+    void lotCount_data();
+    void lotCount();
+    void backClearsFromPage3KeepsFromPage4();
+    void page4StartsAtTwo();
+    void typing_data();
+    void typing();
+    void inputMethodCommit_data();
+    void inputMethodCommit();
+    void pasteReachesTen();
+    void spinner();
+    void tabOrder_data();
+    void tabOrder();
+    void enterAndEscape();
+    void accessKeys();
+    void finish_data();
+    void finish();
+    void finishKeepsLotsInsideTray();
+    void finishWithoutLots();
+    void closeEndsProgram_data();
+    void closeEndsProgram();
+    void showModal();
+    void showModalUntilFinish();
+    void freshAfterFinish();
+};
+
+void TstForm2::load()
+{
+    Rig rig;
+    QCOMPARE(rig.random.reseeds, 1);
+    QCOMPARE(int(rig.form->Page()), 1);
+    QCOMPARE(rig.form->windowTitle(), Pages[0].title);
+    QCOMPARE(rig.label1()->text(), Pages[0].message);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
+    QVERIFY(rig.text1()->isHidden());
+    QVERIFY(rig.vscroll1()->isHidden());
+    QCOMPARE(rig.vscroll1()->minimum(), 2);
+    QCOMPARE(rig.vscroll1()->maximum(), 10);
+    QCOMPARE(rig.vscroll1()->value(), 2);
+    QCOMPARE(rig.vscroll1()->singleStep(), 1);
+    QCOMPARE(rig.vscroll1()->pageStep(), 1);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(rig.text2(i)->isHidden());
+        QVERIFY(rig.text2(i)->text().isEmpty());
+    }
+    QCOMPARE(rig.back()->text(), QStringLiteral("<<\u3000戻る(&B)"));
+    QCOMPARE(rig.next()->text(), QStringLiteral("次へ(&N)  >>"));
+    QCOMPARE(rig.finish()->text(), QStringLiteral("完了(&F)"));
+    QVERIFY(!rig.back()->isEnabled());
+    QVERIFY(rig.next()->isEnabled());
+    QVERIFY(!rig.finish()->isEnabled());
+    // Loading neither beeps nor touches the lottery or the main window.
+    QCOMPARE(rig.desktop.beeps, 0);
+    QCOMPARE(rig.window.log, QStringList());
+    QCOMPARE(rig.random.drawn, 0);
+
+    rig.showActive();
+    QCOMPARE(focusName(), QStringLiteral("Command3"));
+}
+
+void TstForm2::window()
+{
+    Rig rig;
+    Form2* f = rig.form;
+    QVERIFY(f->isWindow());
+    QVERIFY(!f->parentWidget());  // its own taskbar entry
+    QVERIFY(f->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(f->minimumSize(), QSize(421, 334));
+    QCOMPARE(f->maximumSize(), QSize(421, 334));
+    const Qt::WindowFlags flags = f->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!f->windowIcon().isNull());
+
+    // Centred on the screen's free area; this platform draws no frame.
+    const QRect area = f->screen()->availableGeometry();
+    QCOMPARE(f->geometry().center().x(), area.center().x());
+    QVERIFY(qAbs(f->geometry().center().y() - area.center().y()) <= 1);
+}
+
+void TstForm2::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+
+    // Twips from the layout divided by 15.
+    QTest::newRow("Image1") << "Image1" << QRect(8, 8, 80, 276);
+    QTest::newRow("Label1") << "Label1" << QRect(96, 8, 313, 97);
+    QTest::newRow("Text1") << "Text1" << QRect(184, 168, 113, 25);
+    QTest::newRow("VScroll1") << "VScroll1" << QRect(296, 168, 17, 25);
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("Text2_%1").arg(i);
+        QTest::newRow(qPrintable(name))
+            << name << QRect(i % 2 == 0 ? 112 : 264, 64 + 40 * (i / 2), 129, 25);
+    }
+    QTest::newRow("Line1") << "Line1" << QRect(0, 295, 424, 2);
+    QTest::newRow("Line2") << "Line2" << QRect(0, 296, 424, 1);
+    QTest::newRow("Command2") << "Command2" << QRect(104, 304, 89, 25);
+    QTest::newRow("Command3") << "Command3" << QRect(208, 304, 89, 25);
+    QTest::newRow("Command4") << "Command4" << QRect(328, 304, 89, 25);
+    for (int k = 0; k < 5; ++k) {
+        const QString name = QStringLiteral("Image2_%1").arg(k);
+        QTest::newRow(qPrintable(name)) << name << QRect(8 + 80 * k, 344, 78, 274);
+    }
+}
+
+void TstForm2::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    Rig rig;
+    QCOMPARE(rig.form->size(), QSize(421, 334));
+    QCOMPARE(rig.child<QWidget>(name)->geometry(), rect);
+}
+
+void TstForm2::fonts()
+{
+    Rig rig;
+    const QList<QWidget*> big = {rig.label1(), rig.text1(), rig.text2(0), rig.text2(9)};
+    for (QWidget* w : big) {
+        const QFont f = w->font();
+        QCOMPARE(f.families().value(0), Gothic);
+        QVERIFY2(f.families().contains(QStringLiteral("IPAPGothic")), qPrintable(w->objectName()));
+        QCOMPARE(f.pointSizeF(), 11.25);
+        QCOMPARE(f.bold(), w != rig.label1());
+    }
+    QCOMPARE(rig.text1()->alignment(), Qt::AlignCenter);
+    QCOMPARE(rig.label1()->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(rig.label1()->wordWrap());
+    // The buttons speak Japanese too.
+    QCOMPARE(rig.next()->font().families().value(0), Gothic);
+
+    // Where the first face is missing, the Japanese one must be the one used.
+    if (!QFontDatabase::families().contains(Gothic)) {
+        QVERIFY2(QFontDatabase::families().contains(QStringLiteral("IPAPGothic")),
+                 "the IPA P Gothic font is not installed");
+        QCOMPARE(QFontInfo(rig.label1()->font()).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(QFontInfo(rig.next()->font()).family(), QStringLiteral("IPAPGothic"));
+    }
+}
+
+void TstForm2::pages_data()
+{
+    QTest::addColumn<QString>("path");  // N for Next, B for Back
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("1") << "" << 1;
+    QTest::newRow("1 to 2") << "N" << 2;
+    QTest::newRow("2 to 3") << "NN" << 3;
+    QTest::newRow("3 to 4") << "NNN" << 4;
+    QTest::newRow("4 to 5") << "NNNN" << 5;
+    QTest::newRow("5 back to 4") << "NNNNB" << 4;
+    QTest::newRow("4 back to 3") << "NNNNBB" << 3;
+    QTest::newRow("3 back to 2") << "NNNNBBB" << 2;
+    QTest::newRow("2 back to 1") << "NNNNBBBB" << 1;
+    QTest::newRow("Back on 1 does nothing") << "B" << 1;
+    QTest::newRow("Next on 5 does nothing") << "NNNNN" << 5;
+}
+
+void TstForm2::pages()
+{
+    QFETCH(QString, path);
+    QFETCH(int, page);
+    Rig rig;
+    rig.text1()->setText(QStringLiteral("3"));
+    for (const QChar step : path) {
+        if (rig.form->Page() == 3) {
+            for (int i = 0; i < 3; ++i)
+                rig.text2(i)->setText(QStringLiteral("籤%1").arg(i));
+        }
+        (step == u'N' ? rig.next() : rig.back())->click();
+    }
+
+    QCOMPARE(int(rig.form->Page()), page);
+    QCOMPARE(rig.form->windowTitle(), Pages[page - 1].title);
+    QCOMPARE(rig.label1()->text(), Pages[page - 1].message);
+    QCOMPARE(rig.image1()->pixmap().cacheKey(), rig.image2(page - 1)->pixmap().cacheKey());
+
+    const bool entry = page == 2 || page == 4;
+    QCOMPARE(rig.text1()->isVisibleTo(rig.form), entry);
+    QCOMPARE(rig.vscroll1()->isVisibleTo(rig.form), entry);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(rig.text2(i)->isVisibleTo(rig.form), page == 3 && i < 3);
+    QCOMPARE(rig.back()->isEnabled(), page != 1);
+    QCOMPARE(rig.next()->isEnabled(), page != 5);
+    QCOMPARE(rig.finish()->isEnabled(), page == 5);
+    QCOMPARE(rig.desktop.boxes.size(), 0);
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::illustrations()
+{
+    Rig rig;
+    const qreal ratio = rig.form->devicePixelRatio();
+    for (int k = 0; k < 5; ++k) {
+        const QPixmap stored = rig.image2(k)->pixmap();
+        QCOMPARE(stored.deviceIndependentSize(), QSizeF(78, 274));
+        QCOMPARE(stored.toImage(),
+                 Art::Picture(QStringLiteral("wizard%1").arg(k + 1), ratio).toImage());
+        QVERIFY(rig.image2(k)->isHidden());
+    }
+    // The picture sits inside a one-pixel border.
+    QCOMPARE(rig.image1()->frameWidth(), 1);
+    QCOMPARE(rig.image1()->contentsRect().size(), QSize(78, 274));
+}
+
+void TstForm2::refusal_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("first empty") << QStringList{"", "b", "c"} << true;
+    QTest::newRow("middle empty") << QStringList{"a", "", "c"} << true;
+    QTest::newRow("last empty") << QStringList{"a", "b", ""} << true;
+    QTest::newRow("all empty") << QStringList{"", "", ""} << true;
+    QTest::newRow("a single space is text") << QStringList{"a", " ", "c"} << false;
+    QTest::newRow("an ideographic space is text") << QStringList{"\u3000", "b", "c"} << false;
+    QTest::newRow("all written") << QStringList{"a", "b", "c"} << false;
+}
+
+void TstForm2::refusal()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, refused);
+    Rig rig;
+    rig.walkTo(3);
+    for (int i = 0; i < 3; ++i)
+        rig.text2(i)->setText(names[i]);
+    const qint64 picture = rig.image1()->pixmap().cacheKey();
+    rig.next()->click();
+
+    if (!refused) {
+        QCOMPARE(int(rig.form->Page()), 4);
+        QCOMPARE(rig.desktop.boxes.size(), 0);
+        return;
+    }
+    QCOMPARE(rig.desktop.boxes.size(), 1);
+    QCOMPARE(rig.desktop.boxes[0].prompt, QStringLiteral("籤は全て記入してください！"));
+    QCOMPARE(rig.desktop.boxes[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(rig.desktop.boxes[0].title, QStringLiteral("注意"));
+    // Everything of page 3 stays as it was.
+    QCOMPARE(int(rig.form->Page()), 3);
+    QCOMPARE(rig.form->windowTitle(), Pages[2].title);
+    QCOMPARE(rig.label1()->text(), Pages[2].message);
+    QCOMPARE(rig.image1()->pixmap().cacheKey(), picture);
+    QCOMPARE(rig.visibleLotFields(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.text2(i)->text(), names[i]);
+    QVERIFY(rig.text1()->isHidden());
+    QVERIFY(rig.next()->isEnabled());
+    QVERIFY(!rig.finish()->isEnabled());
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::lotCount_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("lots");
+
+    QTest::newRow("untouched") << QString() << 2;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("2.5 to even") << "2.5" << 2;
+    QTest::newRow("3.5 to even") << "3.5" << 4;
+    QTest::newRow("3abc") << "3abc" << 3;
+    QTest::newRow("ten") << "10" << 10;
+    QTest::newRow("9.5 to even") << "9.5" << 10;
+    QTest::newRow("fullwidth") << QStringLiteral("５") << 5;
+}
+
+void TstForm2::lotCount()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, lots);
+    Rig rig;
+    rig.next()->click();
+    if (!entry.isNull())
+        rig.text1()->setText(entry);
+    QCOMPARE(rig.text1()->text(), entry.isNull() ? QStringLiteral("2") : entry);
+    rig.next()->click();
+
+    QCOMPARE(int(rig.form->LotCount()), lots);
+    QCOMPARE(rig.visibleLotFields(), lots);
+    for (int i = 0; i < lots; ++i)
+        QVERIFY(rig.text2(i)->isVisibleTo(rig.form));
+
+    // With no lot fields the check has nothing to refuse.
+    if (lots == 0) {
+        rig.next()->click();
+        QCOMPARE(int(rig.form->Page()), 4);
+        QCOMPARE(rig.desktop.boxes.size(), 0);
+    }
+}
+
+void TstForm2::backClearsFromPage3KeepsFromPage4()
+{
+    Rig rig;
+    rig.walkTo(4, QStringLiteral("3"), {"one", "two", "three"});
+
+    rig.back()->click();  // 4 to 3: texts kept
+    QCOMPARE(int(rig.form->Page()), 3);
+    QCOMPARE(rig.visibleLotFields(), 3);
+    QCOMPARE(rig.text2(0)->text(), QStringLiteral("one"));
+    QCOMPARE(rig.text2(2)->text(), QStringLiteral("three"));
+
+    rig.back()->click();  // 3 to 2: texts cleared
+    QCOMPARE(int(rig.form->Page()), 2);
+    QCOMPARE(rig.visibleLotFields(), 0);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(rig.text2(i)->text().isEmpty());
+
+    rig.next()->click();
+    QCOMPARE(int(rig.form->Page()), 3);
+    rig.next()->click();  // every field is empty again
+    QCOMPARE(int(rig.form->Page()), 3);
+    QCOMPARE(rig.desktop.boxes.size(), 1);
+}
+
+void TstForm2::page4StartsAtTwo()
+{
+    Rig rig;
+    rig.next()->click();
+    rig.vscroll1()->setValue(5);  // five lots by the spinner
+    QCOMPARE(rig.text1()->text(), QStringLiteral("5"));
+    rig.next()->click();
+    for (int i = 0; i < 5; ++i)
+        rig.text2(i)->setText(QStringLiteral("x"));
+    rig.desktop.beeps = 0;
+    rig.next()->click();
+
+    QCOMPARE(int(rig.form->Page()), 4);
+    QCOMPARE(rig.vscroll1()->value(), 2);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
+    QCOMPARE(rig.desktop.beeps, 0);
+
+    // The entry serves both pages: going back shows the falls value.
+    rig.vscroll1()->setValue(7);
+    rig.back()->click();
+    rig.back()->click();
+    QCOMPARE(int(rig.form->Page()), 2);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("7"));
+    QCOMPARE(rig.vscroll1()->value(), 7);
+    QCOMPARE(rig.desktop.beeps, 0);
+}
+
+void TstForm2::typing_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTestEventList one;
+    one.addKeyClicks("1");
+    QTest::newRow("1 into empty") << "" << one << "" << 2;
+
+    QTestEventList ten;
+    ten.addKeyClicks("10");
+    QTest::newRow("10 digit by digit") << "" << ten << "" << 4;
+
+    QTestEventList backspace;
+    backspace.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("delete the last character") << "2" << backspace << "" << 1;
+
+    QTestEventList zero;
+    zero.addKeyClicks("0");
+    QTest::newRow("2 becomes 20") << "2" << zero << "" << 2;
+
+    QTestEventList abc;
+    abc.addKeyClicks("3abc");
+    QTest::newRow("3abc") << "" << abc << "3abc" << 0;
+
+    QTestEventList half;
+    half.addKeyClicks("2.5");
+    QTest::newRow("2.5") << "" << half << "2.5" << 0;
+
+    QTestEventList over;
+    over.addKeyClicks(".5");
+    QTest::newRow("10.5 is too many") << "10" << over << "" << 2;
+
+    QTestEventList letters;
+    letters.addKeyClicks("x");
+    QTest::newRow("no digits") << "" << letters << "" << 2;
+
+    QTestEventList replace;
+    replace.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    replace.addKeyClicks("7");
+    QTest::newRow("replace 2 by 7") << "2" << replace << "7" << 0;
+
+    QTestEventList minus;
+    minus.addKeyClick(Qt::Key_Home);
+    minus.addKeyClicks("-");
+    QTest::newRow("negative") << "5" << minus << "" << 2;
+
+    QTestEventList enter;
+    enter.addKeyClick(Qt::Key_Return);
+    QTest::newRow("enter changes nothing") << "4" << enter << "4" << 0;
+}
+
+void TstForm2::typing()
+{
+    QFETCH(QString, start);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    rig.text1()->setFocus();
+    rig.text1()->setText(start);
+    rig.text1()->end(false);
+    rig.desktop.beeps = 0;
+
+    keys.simulate(rig.text1());
+
+    QCOMPARE(rig.text1()->text(), text);
+    QCOMPARE(rig.desktop.beeps, beeps);
+    QCOMPARE(rig.vscroll1()->value(), 2);  // the entry never moves the spinner
+    QCOMPARE(int(rig.form->Page()), 2);
+}
+
+void TstForm2::inputMethodCommit_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("fullwidth 5") << QStringLiteral("５") << QStringLiteral("５") << 0;
+    QTest::newRow("fullwidth 10 at once") << QStringLiteral("１０") << QStringLiteral("１０") << 0;
+    QTest::newRow("fullwidth 1") << QStringLiteral("１") << QString() << 2;
+    QTest::newRow("kanji numeral") << QStringLiteral("五") << QString() << 2;
+}
+
+void TstForm2::inputMethodCommit()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    rig.text1()->setFocus();
+    rig.text1()->selectAll();
+    rig.desktop.beeps = 0;
+
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(rig.text1(), &event);
+
+    QCOMPARE(rig.text1()->text(), text);
+    QCOMPARE(rig.desktop.beeps, beeps);
+}
+
+void TstForm2::pasteReachesTen()
+{
+    Rig rig;
+    rig.next()->click();
+    rig.text1()->selectAll();
+    rig.text1()->insert(QStringLiteral("10"));  // what a paste does
+    QCOMPARE(rig.text1()->text(), QStringLiteral("10"));
+    QCOMPARE(rig.desktop.beeps, 0);
+    rig.next()->click();
+    QCOMPARE(int(rig.form->LotCount()), 10);
+}
+
+void TstForm2::spinner()
+{
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    QScrollBar* bar = rig.vscroll1();
+
+    // The lower arrow raises the value and writes it into the entry.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 2));
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("3"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 1));
+    QCOMPARE(bar->value(), 2);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
+
+    // So does the down key, once the bar has the focus.
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Down);
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("3"));
+
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("10"));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(bar->value(), 10);
+
+    // Typing leaves the spinner alone; the next step starts from its own value.
+    rig.text1()->setText(QStringLiteral("4"));
+    QCOMPARE(bar->value(), 10);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("9"));
+    QCOMPARE(rig.desktop.beeps, 0);
+}
+
+void TstForm2::tabOrder_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("cycle");  // from Next, Tab by Tab, back to Next
+
+    QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
+    QTest::newRow("page 2") << 2
+                            << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
+    QTest::newRow("page 3") << 3
+                            << QStringList{"Command3", "Text2_0", "Text2_1", "Text2_2",
+                                           "Command2", "Command3"};
+    QTest::newRow("page 4") << 4
+                            << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
+}
+
+void TstForm2::tabOrder()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, cycle);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(page);
+    rig.next()->setFocus(Qt::TabFocusReason);
+
+    QStringList seen{focusName()};
+    for (int i = 1; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << focusName();
+    }
+    QCOMPARE(seen, cycle);
+}
+
+void TstForm2::enterAndEscape()
+{
+    Rig rig;
+    rig.showActive();
+
+    // Esc does nothing on any page.
+    for (int page = 1; page <= 5; ++page) {
+        rig.walkTo(page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(rig.form, Qt::Key_Escape);
+        QVERIFY(rig.form);
+        QVERIFY(rig.form->isVisible());
+        QCOMPARE(int(rig.form->Page()), page);
+    }
+    QCOMPARE(rig.desktop.ends, 0);
+
+    // Enter in an entry presses no button.
+    rig.back()->click();
+    rig.back()->click();
+    QCOMPARE(int(rig.form->Page()), 3);
+    rig.text2(0)->setFocus();
+    QTest::keyClick(rig.text2(0), Qt::Key_Return);
+    QTest::keyClick(rig.text2(0), Qt::Key_Enter);
+    QCOMPARE(int(rig.form->Page()), 3);
+    rig.back()->click();
+    rig.text1()->setFocus();
+    QTest::keyClick(rig.text1(), Qt::Key_Return);
+    QCOMPARE(int(rig.form->Page()), 2);
+
+    // Enter on a focused button presses that button, and only it.
+    rig.back()->setFocus();
+    QTest::keyClick(rig.back(), Qt::Key_Return);
+    QCOMPARE(int(rig.form->Page()), 1);
+    QCOMPARE(focusName(), QStringLiteral("Command3"));  // Back is disabled now
+    QTest::keyClick(rig.next(), Qt::Key_Enter);
+    QCOMPARE(int(rig.form->Page()), 2);
+    QTest::keyClick(rig.next(), Qt::Key_Space);
+    QCOMPARE(int(rig.form->Page()), 3);
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::accessKeys()
+{
+    Rig rig;
+    rig.showActive();
+    QTest::keyClick(rig.form, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(int(rig.form->Page()), 2);
+    QTest::keyClick(rig.form, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(int(rig.form->Page()), 1);
+}
+
+void TstForm2::finish_data()
+{
+    QTest::addColumn<QString>("lots");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("falls");  // null: the spinner left untouched
+    QTest::addColumn<int>("decide");
+
+    QTest::newRow("untouched") << "2" << QStringList{"はい", "いいえ"} << QString() << 2;
+    QTest::newRow("three lots")
+        << "3" << QStringList{"朝", " ", "夜 は <b>静か</b>"} << "7" << 7;
+    QTest::newRow("ten lots") << "10"
+                              << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
+                              << "10" << 10;
+    QTest::newRow("falls left empty") << "2" << QStringList{"a", "b"} << "" << 0;
+    QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
+}
+
+void TstForm2::finish()
+{
+    QFETCH(QString, lots);
+    QFETCH(QStringList, names);
+    QFETCH(QString, falls);
+    QFETCH(int, decide);
+    Rig rig;
+    const int n = int(names.size());
+    for (int i = 0; i < n; ++i)
+        rig.random.push({0.25f + 0.05f * i, 0.5f - 0.03f * i});
+    // A larger lottery before this one left its lots on the tray.
+    rig.window.lotVisible.fill(true);
+    rig.window.rockEnabled = {false, false};
+    rig.window.autoEnabled = false;
+    rig.lottery.FallCounts.fill(0);
+    rig.walkTo(5, lots, names, falls);
+    QCOMPARE(rig.text1()->isHidden(), true);
+
+    rig.finish()->click();
+
+    QCOMPARE(int(rig.lottery.LastLot), n - 1);
+    for (int i = 0; i < n; ++i) {
+        QCOMPARE(rig.lottery.LotNames[i], names[i]);
+        QVERIFY(rig.window.lotVisible[i]);
+        QCOMPARE(rig.window.lotToolTip[i], names[i]);
+        // Top drawn first, then left.
+        QCOMPARE(rig.window.lotTop[i], (0.25f + 0.05f * i) * 1215.0f + 1680.0f);
+        QCOMPARE(rig.window.lotLeft[i], (0.5f - 0.03f * i) * 1215.0f + 1680.0f);
+    }
+    for (int i = n; i < 10; ++i)
+        QVERIFY2(!rig.window.lotVisible[i], "a lot of the earlier lottery stays on the tray");
+    QCOMPARE(int(rig.lottery.DecideCount), decide);
+    QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{true, true}));
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+    QCOMPARE(rig.lottery.FallCounts, (std::array<std::int16_t, 10>{}));
+
+    // Finish closes the wizard; its close handler opens the auto button.
+    QCOMPARE(rig.desktop.ends, 0);
+    QVERIFY(rig.window.autoEnabled);
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
+}
+
+void TstForm2::finishKeepsLotsInsideTray()
+{
+    // The extreme draws, alternating, for ten lots.
+    Rig rig;
+    for (int i = 0; i < 10; ++i)
+        rig.random.push({i % 2 ? MaxDraw : 0.0f, i % 3 ? 0.0f : MaxDraw});
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QStringLiteral("籤%1").arg(i);
+    rig.walkTo(5, QStringLiteral("10"), names);
+    rig.finish()->click();
+    for (int i = 0; i < 10; ++i) {
+        for (int offset : {-50, 0, 50})
+            QVERIFY(!IsOffTray(rig.window.lotLeft[i], rig.window.lotTop[i], offset));
+    }
+}
+
+void TstForm2::finishWithoutLots()
+{
+    Rig rig;
+    rig.window.lotVisible.fill(true);
+    rig.window.rockEnabled = {false, true};
+    rig.window.autoEnabled = false;
+    rig.walkTo(5, QString(), {}, QStringLiteral("4"));
+    QCOMPARE(int(rig.form->LotCount()), 0);
+
+    rig.finish()->click();
+
+    QCOMPARE(int(rig.lottery.LastLot), -1);
+    QCOMPARE(int(rig.lottery.DecideCount), 4);
+    QCOMPARE(rig.random.drawn, 0);
+    // The rock buttons are opened only for lots in play.
+    QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{false, true}));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!rig.window.lotVisible[i]);
+    QVERIFY(rig.window.autoEnabled);
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::closeEndsProgram_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("titleBar");  // the close box rather than close()
+
+    for (int page = 1; page <= 5; ++page) {
+        QTest::addRow("page %d, close()", page) << page << false;
+        QTest::addRow("page %d, close box", page) << page << true;
+    }
+}
+
+void TstForm2::closeEndsProgram()
+{
+    QFETCH(int, page);
+    QFETCH(bool, titleBar);
+    Rig rig;
+    rig.window.autoEnabled = false;
+    rig.showActive();
+    rig.walkTo(page);
+    const std::int16_t lastLot = rig.lottery.LastLot;
+
+    if (titleBar)
+        rig.form->windowHandle()->close();
+    else
+        rig.form->close();
+
+    QCOMPARE(rig.desktop.ends, 1);
+    QVERIFY(!rig.window.autoEnabled);
+    QCOMPARE(rig.lottery.LastLot, lastLot);
+    QCOMPARE(rig.window.log, QStringList());
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
+}
+
+void TstForm2::showModal()
+{
+    Rig rig;
+    QWidget* modal = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    int page = 0;
+    QTimer::singleShot(0, rig.form, [&] {
+        modal = QApplication::activeModalWidget();
+        modality = rig.form->windowModality();
+        rig.next()->click();
+        page = rig.form->Page();
+        rig.form->close();
+    });
+    rig.form->ShowModal();
+
+    // Checked once the loop is over: a failure inside it would leave it waiting.
+    QCOMPARE(modal, static_cast<QWidget*>(rig.form.data()));
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(page, 2);
+    QCOMPARE(rig.desktop.ends, 1);
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
+}
+
+void TstForm2::showModalUntilFinish()
+{
+    Rig rig;
+    rig.random.push({0.1f, 0.2f, 0.3f, 0.4f});
+    rig.window.autoEnabled = false;
+    QTimer::singleShot(0, rig.form, [&] {
+        rig.walkTo(5, QStringLiteral("2"), {"左", "右"});
+        rig.finish()->click();
+    });
+    rig.form->ShowModal();
+
+    QCOMPARE(rig.desktop.ends, 0);
+    QVERIFY(rig.window.autoEnabled);
+    QCOMPARE(int(rig.lottery.LastLot), 1);
+    QCOMPARE(rig.lottery.LotNames[1], QStringLiteral("右"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TstForm2::freshAfterFinish()
+{
+    Rig rig;
+    rig.random.push({0.1f, 0.2f, 0.3f, 0.4f});
+    rig.walkTo(4, QStringLiteral("2"), {"a", "b"});
+    rig.vscroll1()->setValue(6);
+    rig.next()->click();
+    rig.finish()->click();
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
+
+    // The program makes a new one for the next lottery.
+    rig.form = new Form2(rig.lottery, rig.window, rig.random, rig.desktop);
+    QCOMPARE(rig.random.reseeds, 2);
+    QCOMPARE(int(rig.form->Page()), 1);
+    QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
+    QCOMPARE(rig.vscroll1()->value(), 2);
+    QVERIFY(rig.text2(0)->text().isEmpty());
+    QCOMPARE(rig.form->windowTitle(), Pages[0].title);
+    rig.form->close();  // not finished: this one ends the program
+    QCOMPARE(rig.desktop.ends, 1);
+}
+
+QTEST_MAIN(TstForm2)
+#include "tst_form2.moc"

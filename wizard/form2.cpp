@@ -1,0 +1,419 @@
+#include "form2.h"
+
+#include "numbertext.h"
+#include "pictures.h"
+#include "tray.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+// Places on the form are kept in twips, as they were laid out.
+QRect Twips(int left, int top, int width, int height)
+{
+    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                 height / TwipsPerPixel);
+}
+
+// Without the IPA face after it, Qt falls back to a Latin font here and the
+// Japanese spacing changes visibly.
+QFont Gothic(qreal pointSize, bool bold = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// One line of the etched rule under the pages, in a colour of the palette so
+// that it follows the desktop's colours.
+class Rule final : public QWidget {
+public:
+    Rule(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(m_role));
+    }
+
+private:
+    QPalette::ColorRole m_role;
+};
+
+const QString Caution = QStringLiteral("注意");
+const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
+
+}  // namespace
+
+Form2::Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Desktop& desktop,
+             QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_lottery(lottery), m_mainWindow(mainWindow), m_random(random), m_desktop(desktop)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(Gothic(9));
+    setFixedSize(Twips(0, 0, 6315, 5010).size());
+    setWindowIcon(Art::AppIcon());
+    CreateControls();
+
+    CentreOnScreen();
+    Load();
+}
+
+void Form2::CentreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // move() places the frame, whose size is not known before the first show;
+    // the desktop draws the same frame around every window, so borrow it from
+    // one already shown, the main window as a rule.
+    QMargins frame;
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    const auto shown = std::find_if(windows.cbegin(), windows.cend(),
+                                    [](const QWindow* w) {
+                                        return w->isVisible() && (w->type() == Qt::Window
+                                                                  || w->type() == Qt::Dialog);
+                                    });
+    if (shown != windows.cend())
+        frame = (*shown)->frameMargins();
+    const QSize outer = size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+void Form2::CreateControls()
+{
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Twips(120, 120, 1200, 4140));
+    Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Image1->setLineWidth(1);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAccessibleName(QStringLiteral("挿絵"));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Twips(1440, 120, 4695, 1455));
+    Label1->setFont(Gothic(11.25));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Text1 = new QLineEdit(QStringLiteral("2"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(Twips(2760, 2520, 1695, 375));
+    Text1->setFont(Gothic(11.25, true));
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setAccessibleName(QStringLiteral("数"));
+    Text1->hide();
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(Twips(4440, 2520, 255, 375));
+    // The range before any connection: a new bar reports its first value.
+    VScroll1->setRange(2, 10);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(2);
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
+    VScroll1->setAccessibleName(QStringLiteral("数の増減"));
+    VScroll1->hide();
+
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        QLineEdit* field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("Text2_%1").arg(i));
+        const int k = i / 2;
+        field->setGeometry(Twips(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
+        field->setFont(Gothic(11.25, true));
+        field->setAccessibleName(QStringLiteral("籤 %1").arg(i + 1));
+        field->hide();
+        Text2[i] = field;
+    }
+
+    // Line2 lies over the lower row of Line1: a dark line with a light one below.
+    Line1 = new Rule(QPalette::WindowText, this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(0, 4440 / TwipsPerPixel - 1, 6360 / TwipsPerPixel, 2);
+    Line2 = new Rule(QPalette::Base, this);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setGeometry(0, 4440 / TwipsPerPixel, 6360 / TwipsPerPixel, 1);
+
+    const auto button = [this](const QString& name, const QString& text, int left) {
+        QPushButton* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(Twips(left, 4560, 1335, 375));
+        // Outside a dialog this makes Enter press the focused button and
+        // nothing else: no default button, no Esc.
+        b->setAutoDefault(true);
+        return b;
+    };
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("<<　戻る(&B)"), 1560);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("次へ(&N)  >>"), 3120);
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("完了(&F)"), 4920);
+    Command2->setEnabled(false);
+    Command4->setEnabled(false);
+
+    for (int k = 0; k < int(Image2.size()); ++k) {
+        QLabel* store = new QLabel(this);
+        store->setObjectName(QStringLiteral("Image2_%1").arg(k));
+        store->setGeometry(Twips(120 + 1200 * k, 5160, 1170, 4110));
+        store->hide();
+        Image2[k] = store;
+    }
+    LoadPictures();
+
+    QWidget* previous = Command2;
+    const auto chain = [&previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(Command3);
+    chain(Command4);
+    chain(Text1);
+    for (QLineEdit* field : Text2)
+        chain(field);
+    chain(VScroll1);
+
+    connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
+    connect(Command3, &QPushButton::clicked, this, &Form2::Command3Click);
+    connect(Command4, &QPushButton::clicked, this, &Form2::Command4Click);
+    // textChanged, not textEdited: the handler must also see the program's changes.
+    connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1Change);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1Change);
+}
+
+void Form2::LoadPictures()
+{
+    const qreal ratio = devicePixelRatio();
+    for (int k = 0; k < int(Image2.size()); ++k)
+        Image2[k]->setPixmap(Art::Picture(QStringLiteral("wizard%1").arg(k + 1), ratio));
+}
+
+void Form2::Load()
+{
+    m_random.Reseed();
+    m_page = 0;
+    PageCaptions = {
+        QStringLiteral("神籤ウイザード　－ はじめに"),
+        QStringLiteral("神籤ウイザード　－ 籤の数の決定"),
+        QStringLiteral("神籤ウイザード　－ 籤を書く"),
+        QStringLiteral("神籤ウイザード　－ 決定までの回数の指定"),
+        QStringLiteral("神籤ウイザード　－ 完了"),
+    };
+    PageMessages = {
+        QStringLiteral("神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+                       "指示に従い次に進んで下さい。"),
+        QStringLiteral("籤の数を決定します。審議したい事項の数を入力してください。"
+                       "ただし２～１０までの数の間です。"),
+        QStringLiteral("籤に事項を入力してください"),
+        QStringLiteral("籤が盆から何回落ちたら決定か決めてください。"),
+        QStringLiteral("神籤の準備が整いました！！「完了」を押すと神籤が行えます。"),
+    };
+    Image1->setPixmap(Image2[0]->pixmap());
+    setWindowTitle(PageCaptions[0]);
+    Label1->setText(PageMessages[0]);
+    m_page = 1;
+    // The first focusable control in the chain would be Back, were it enabled.
+    Command3->setFocus();
+}
+
+void Form2::Refresh()
+{
+    if (m_page < 1 || m_page > 5)
+        return;
+    const int k = m_page - 1;
+    Image1->setPixmap(Image2[k]->pixmap());
+    setWindowTitle(PageCaptions[k]);
+    Label1->setText(PageMessages[k]);
+}
+
+int Form2::LotFieldCount() const
+{
+    return std::clamp<int>(m_lotCount, 0, Module1::MaxLots);
+}
+
+void Form2::SetNumberEntryVisible(bool visible)
+{
+    Text1->setVisible(visible);
+    VScroll1->setVisible(visible);
+}
+
+void Form2::SetLotFieldsVisible(bool visible)
+{
+    for (int i = 0; i < LotFieldCount(); ++i)
+        Text2[i]->setVisible(visible);
+}
+
+void Form2::Command3Click()
+{
+    switch (m_page) {
+    case 1:
+        Command2->setEnabled(true);
+        m_page = 2;
+        SetNumberEntryVisible(true);
+        break;
+    case 2:
+        m_page = 3;
+        m_lotCount = WholeValue(Text1->text());
+        SetNumberEntryVisible(false);
+        SetLotFieldsVisible(true);
+        break;
+    case 3:
+        for (int i = 0; i < LotFieldCount(); ++i) {
+            // A blank is text; only a field with nothing in it is refused.
+            if (Text2[i]->text().isEmpty()) {
+                m_desktop.MessageBox(FillEveryLot, MsgIcon::Exclamation, Caution);
+                return;
+            }
+        }
+        SetLotFieldsVisible(false);
+        m_page = 4;
+        VScroll1->setValue(2);
+        Text1->setText(QStringLiteral("2"));
+        SetNumberEntryVisible(true);
+        break;
+    case 4:
+        m_page = 5;
+        SetNumberEntryVisible(false);
+        Command4->setEnabled(true);
+        Command3->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+    Refresh();
+}
+
+void Form2::Command2Click()
+{
+    switch (m_page) {
+    case 2:
+        Command2->setEnabled(false);
+        m_page = 1;
+        SetNumberEntryVisible(false);
+        break;
+    case 3:
+        m_page = 2;
+        SetNumberEntryVisible(true);
+        for (int i = 0; i < LotFieldCount(); ++i) {
+            Text2[i]->hide();
+            Text2[i]->clear();
+        }
+        break;
+    case 4:
+        SetLotFieldsVisible(true);
+        m_page = 3;
+        SetNumberEntryVisible(false);
+        break;
+    case 5:
+        m_page = 4;
+        SetNumberEntryVisible(true);
+        Command4->setEnabled(false);
+        Command3->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+    Refresh();
+}
+
+void Form2::Command4Click()
+{
+    const int lots = LotFieldCount();
+    m_lottery.LastLot = std::int16_t(lots - 1);
+    for (int i = 0; i < lots; ++i)
+        m_lottery.LotNames[i] = Text2[i]->text();
+    // Text1 is hidden here but still holds the count chosen on page 4.
+    m_lottery.DecideCount = WholeValue(Text1->text());
+    for (int i = 0; i <= m_lottery.LastLot; ++i) {
+        m_mainWindow.SetImage2Visible(i, true);
+        m_mainWindow.SetImage2ToolTip(i, m_lottery.LotNames[i]);
+        ScatterLot(m_mainWindow, m_random, i);
+        m_mainWindow.SetCommand1Enabled(0, true);
+        m_mainWindow.SetCommand1Enabled(1, true);
+    }
+    // Lots of an earlier, larger lottery would otherwise stay on the tray
+    // with their old texts.
+    for (int i = m_lottery.LastLot + 1; i < Module1::MaxLots; ++i)
+        m_mainWindow.SetImage2Visible(i, false);
+    ++m_page;
+    close();
+}
+
+void Form2::Text1Change()
+{
+    // Read the entry itself: emptying it below re-enters this handler at once.
+    const double value = NumericValue(Text1->text());
+    if (value < 2 || value > 10) {
+        Text1->setText(QString());
+        m_desktop.Beep();
+    }
+}
+
+void Form2::VScroll1Change()
+{
+    Text1->setText(QString::number(VScroll1->value()));
+}
+
+void Form2::Unload()
+{
+    if (m_page != 6)
+        m_desktop.EndProgram();
+    else
+        m_mainWindow.SetCommand2Enabled(true);
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+    if (m_modalLoop) {
+        m_modalLoop->quit();
+        m_modalLoop = nullptr;
+    }
+}
+
+void Form2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, [this] {
+            LoadPictures();
+            Refresh();
+        });
+    }
+}
+
+void Form2::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    // Should the window go without closing, the loop must not wait for ever.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+}

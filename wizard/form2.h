@@ -1,0 +1,81 @@
+#pragma once
+
+#include "desktop.h"
+#include "module1.h"
+#include "randomsource.h"
+#include "traywindow.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// The setup wizard: five pages that fill the lottery and put the lots on the
+// tray. It can only be left by Finish; closing it any other way ends the
+// program. It deletes itself when it closes, so each showing is a new one.
+class Form2 : public QWidget {
+    Q_OBJECT
+
+public:
+    Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Desktop& desktop,
+          QWidget* parent = nullptr);
+
+    // Shows the wizard application-modal and returns once it has closed.
+    // The object is gone by then or about to be: do not touch it afterwards.
+    void ShowModal();
+
+    std::int16_t Page() const { return m_page; }
+    std::int16_t LotCount() const { return m_lotCount; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Load();
+    void Refresh();
+    void Command2Click();  // Back
+    void Command3Click();  // Next
+    void Command4Click();  // Finish
+    void Text1Change();
+    void VScroll1Change();
+    void Unload();
+
+    void CreateControls();
+    void CentreOnScreen();
+    void LoadPictures();
+    void SetLotFieldsVisible(bool visible);
+    void SetNumberEntryVisible(bool visible);
+    int LotFieldCount() const;
+
+    Module1& m_lottery;
+    TrayWindow& m_mainWindow;
+    RandomSource& m_random;
+    Desktop& m_desktop;
+
+    std::int16_t m_page = 0;
+    std::int16_t m_lotCount = 0;
+    std::array<QString, 5> PageCaptions;
+    std::array<QString, 5> PageMessages;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    std::array<QLineEdit*, Module1::MaxLots> Text2{};
+    QWidget* Line1 = nullptr;
+    QWidget* Line2 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    std::array<QLabel*, 5> Image2{};
+
+    QEventLoop* m_modalLoop = nullptr;
+    bool m_shownOnce = false;
+};
