@@ -859,6 +859,7 @@ void TstForm2::closeEndsProgram()
 void TstForm2::showModal()
 {
     Rig rig;
+    const QWidget* const form = rig.form;
     QWidget* modal = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
     int page = 0;
@@ -872,7 +873,7 @@ void TstForm2::showModal()
     rig.form->ShowModal();
 
     // Checked once the loop is over: a failure inside it would leave it waiting.
-    QCOMPARE(modal, static_cast<QWidget*>(rig.form.data()));
+    QCOMPARE(modal, form);
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(page, 2);
     QCOMPARE(rig.desktop.ends, 1);
