@@ -1,0 +1,149 @@
+// The lot: a slip of white paper with its top folded down to a point, lying
+// a little askew with its shadow, reduced to sixteen colours.
+
+#include "drawings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+
+namespace Gen {
+
+namespace {
+
+constexpr int Size = 18;
+
+// Reduces to at most `count` colours, the first one fully transparent:
+// k-means in premultiplied RGBA, started from far-apart pixels so the
+// result is the same on every run.
+QImage Quantise(const QImage& src, int count)
+{
+    using V = std::array<float, 4>;
+    const QImage img = src.convertToFormat(QImage::Format_ARGB32);
+    std::vector<V> px;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            const float a = qAlpha(c) / 255.f;
+            px.push_back({qRed(c) / 255.f * a, qGreen(c) / 255.f * a, qBlue(c) / 255.f * a, a});
+        }
+    auto dist = [](const V& p, const V& q) {
+        float d = 0;
+        for (int i = 0; i < 4; ++i)
+            d += (p[i] - q[i]) * (p[i] - q[i]);
+        return d;
+    };
+    std::vector<V> centres{{0, 0, 0, 0}};
+    while (static_cast<int>(centres.size()) < count) {
+        float best = -1;
+        V pick{};
+        for (const V& p : px) {
+            float d = 1e9f;
+            for (const V& c : centres)
+                d = std::min(d, dist(p, c));
+            if (d > best) {
+                best = d;
+                pick = p;
+            }
+        }
+        if (best <= 1e-6f)
+            break;
+        centres.push_back(pick);
+    }
+    std::vector<int> label(px.size());
+    for (int iter = 0; iter < 30; ++iter) {
+        for (size_t i = 0; i < px.size(); ++i) {
+            int best = 0;
+            for (size_t c = 1; c < centres.size(); ++c)
+                if (dist(px[i], centres[c]) < dist(px[i], centres[best]))
+                    best = static_cast<int>(c);
+            label[i] = px[i][3] < 0.03f ? 0 : best;
+        }
+        std::vector<V> sum(centres.size(), V{0, 0, 0, 0});
+        std::vector<int> n(centres.size(), 0);
+        for (size_t i = 0; i < px.size(); ++i) {
+            for (int k = 0; k < 4; ++k)
+                sum[label[i]][k] += px[i][k];
+            ++n[label[i]];
+        }
+        for (size_t c = 1; c < centres.size(); ++c)
+            if (n[c] > 0)
+                for (int k = 0; k < 4; ++k)
+                    centres[c][k] = sum[c][k] / n[c];
+    }
+    QList<QRgb> table;
+    for (const V& c : centres) {
+        const float a = c[3];
+        auto ch = [a](float v) { return a > 0 ? std::clamp(static_cast<int>(std::lround(v / a * 255.f)), 0, 255) : 0; };
+        table.append(qRgba(ch(c[0]), ch(c[1]), ch(c[2]), static_cast<int>(std::lround(a * 255.f))));
+    }
+    QImage out(img.size(), QImage::Format_Indexed8);
+    out.setColorTable(table);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            out.setPixel(x, y, label[size_t(y) * img.width() + x]);
+    return out;
+}
+
+}  // namespace
+
+QImage DrawLot(int scale)
+{
+    const qreal px = 1.0 / scale;  // lines stay one device pixel wide
+    // The slip in its own frame, centred: the top folded down to a point.
+    const QRectF paper(-5.5, -7, 11, 14);
+    const QPolygonF body{paper.topLeft(), paper.topRight(), paper.bottomRight(), paper.bottomLeft()};
+    const qreal foldY = 1.2, creaseY = 3.8;
+    const QPolygonF flap{paper.topLeft(), paper.topRight(), {0, foldY}};
+    // Lying a little askew, as if just dropped on the tray.
+    QTransform place;
+    place.translate(8.5, 8.3);
+    place.rotate(-15);
+
+    // A soft dark shadow below and to the right.
+    QImage mask = MaskCanvas(Size * scale, Size * scale);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(1.4, 1.4);
+        p.setTransform(place, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(body);
+    }
+    Gray soft = AlphaOf(mask);
+    Blur(soft, 0.6 * scale);
+    QImage img(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qPremultiply(qRgba(30, 22, 16, static_cast<int>(soft.at(x, y) * 200))));
+
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.setTransform(place, true);
+    // White paper, a touch greyer toward the bottom.
+    QLinearGradient face(0, paper.top(), 0, paper.bottom());
+    face.setColorAt(0, QColor(255, 255, 255));
+    face.setColorAt(1, QColor(230, 230, 230));
+    p.setPen(QPen(QColor(100, 100, 100), px));
+    p.setBrush(face);
+    p.drawPolygon(body);
+    // A faint crease where the slip was folded once more.
+    p.setPen(QPen(QColor(200, 200, 200), px));
+    p.drawLine(QPointF(paper.left() + 1, creaseY), QPointF(paper.right() - 1, creaseY));
+    // The folded-down top faces away from the light: darker toward its tip.
+    QLinearGradient shade(0, paper.top(), 0, foldY);
+    shade.setColorAt(0, QColor(218, 218, 218));
+    shade.setColorAt(1, QColor(182, 182, 182));
+    p.setBrush(shade);
+    p.setPen(QPen(QColor(150, 150, 150), px));
+    p.drawPolygon(flap);
+    p.end();
+    return Quantise(img, 16);
+}
+
+}  // namespace Gen
