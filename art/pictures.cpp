@@ -15,11 +15,27 @@ QPixmap Picture(const QString& name, qreal devicePixelRatio)
     return QPixmap(base + QStringLiteral(".png"));
 }
 
+QList<int> IconSizes()
+{
+    return {16, 32, 48, 64, 128, 256};
+}
+
+static QString IconFile(int size)
+{
+    // The window sizes share their files with the @2x scheme of the other
+    // pictures; the desktop sizes have files of their own.
+    if (size == 32)
+        return QStringLiteral(":/art/icon.png");
+    if (size == 64)
+        return QStringLiteral(":/art/icon@2x.png");
+    return QStringLiteral(":/art/icon-%1.png").arg(size);
+}
+
 QIcon AppIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/art/icon.png"));
-    icon.addFile(QStringLiteral(":/art/icon@2x.png"));
+    for (int size : IconSizes())
+        icon.addFile(IconFile(size), QSize(size, size));
     return icon;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -10,6 +11,9 @@ namespace Art {
 // ratio: the @2x drawing on high-DPI screens. QPixmap(":/...") alone never
 // picks the @2x file.
 QPixmap Picture(const QString& name, qreal devicePixelRatio);
+
+// The pixel sizes the application icon is drawn at, smallest first.
+QList<int> IconSizes();
 
 // The application icon at every size it is drawn in.
 QIcon AppIcon();
