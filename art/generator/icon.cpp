@@ -137,25 +137,25 @@ QImage DrawLogo(int scale)
     p.scale(scale, scale);
 
     // An indigo tile with rounded corners.
-    const QRectF tile(0.5, 0.5, 31, 31);
     QLinearGradient g(0, 0, 0, 32);
-    g.setColorAt(0, QColor(58, 78, 128));
-    g.setColorAt(1, QColor(30, 40, 78));
-    p.setPen(QPen(QColor(20, 26, 52), 1.0 / scale));
+    g.setColorAt(0, QColor(60, 80, 132));
+    g.setColorAt(1, QColor(28, 38, 76));
+    p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawRoundedRect(tile.adjusted(0.5 / scale, 0.5 / scale, -0.5 / scale, -0.5 / scale), 6, 6);
+    p.drawRoundedRect(QRectF(0, 0, 32, 32), 6, 6);
 
-    // A circle written in one stroke of the brush, left open where it
-    // started: full in the middle, thinning to a dry end.
-    const QPointF c(16, 16.3);
-    const qreal radius = 9.6;
-    const qreal start = 112, sweep = -318;  // degrees, clockwise from the lower left
+    // A circle written in one stroke of the brush: pressed down hard where
+    // it starts at the upper left, going round clockwise and thinning out
+    // before it closes.
+    const QPointF c(16, 16.4);
+    const qreal radius = 9.4;
+    const qreal start = 140, sweep = -315;  // degrees
     QPolygonF outer, inner;
-    const int steps = 160;
+    const int steps = 180;
     for (int i = 0; i <= steps; ++i) {
         const qreal t = qreal(i) / steps;
         const qreal a = qDegreesToRadians(start + sweep * t);
-        const qreal w = 1.1 + 2.3 * std::sin(3.14159 * std::pow(t, 0.7)) * (1.0 - 0.35 * t);
+        const qreal w = 3.6 * (1.0 - 0.78 * std::pow(t, 1.4)) * (0.8 + 0.2 * Smooth(0.f, 0.08f, float(t)));
         const QPointF dir(std::cos(a), -std::sin(a));
         outer << c + dir * (radius + w / 2);
         inner.prepend(c + dir * (radius - w / 2));
@@ -163,12 +163,15 @@ QImage DrawLogo(int scale)
     QPainterPath stroke;
     stroke.addPolygon(outer + inner);
     stroke.closeSubpath();
-    p.setPen(Qt::NoPen);
+    // The round blot where the brush first touched.
+    const qreal a0 = qDegreesToRadians(start);
+    stroke.addEllipse(c + QPointF(std::cos(a0), -std::sin(a0)) * radius, 1.55, 1.55);
+    stroke.setFillRule(Qt::WindingFill);
     p.setBrush(QColor(244, 236, 214));
     p.drawPath(stroke);
     // A vermilion sun inside it.
     p.setBrush(QColor(222, 64, 40));
-    p.drawEllipse(QPointF(19.2, 12.8), 2.6, 2.6);
+    p.drawEllipse(QPointF(18.4, 14.2), 2.6, 2.6);
     p.end();
     return img;
 }
