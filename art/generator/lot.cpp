@@ -93,13 +93,13 @@ QImage DrawLot(int scale)
 {
     const qreal px = 1.0 / scale;  // lines stay one device pixel wide
     // The slip in its own frame, centred: the top folded down to a point.
-    const QRectF paper(-5.5, -7, 11, 14);
+    const QRectF paper(-5.25, -6.6, 10.5, 13.2);
     const QPolygonF body{paper.topLeft(), paper.topRight(), paper.bottomRight(), paper.bottomLeft()};
     const qreal foldY = 1.2, creaseY = 3.8;
     const QPolygonF flap{paper.topLeft(), paper.topRight(), {0, foldY}};
     // Lying a little askew, as if just dropped on the tray.
     QTransform place;
-    place.translate(8.5, 8.3);
+    place.translate(8.2, 7.9);
     place.rotate(-15);
 
     // A soft dark shadow below and to the right.
@@ -108,7 +108,7 @@ QImage DrawLot(int scale)
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
-        p.translate(1.4, 1.4);
+        p.translate(1.4, 1.6);
         p.setTransform(place, true);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
@@ -119,9 +119,10 @@ QImage DrawLot(int scale)
     QImage img(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qPremultiply(qRgba(30, 22, 16, static_cast<int>(soft.at(x, y) * 200))));
+            img.setPixel(x, y, qPremultiply(qRgba(24, 16, 10, static_cast<int>(soft.at(x, y) * 235))));
 
-    QPainter p(&img);
+    QImage paperLayer = MaskCanvas(Size * scale, Size * scale);
+    QPainter p(&paperLayer);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
     p.setTransform(place, true);
@@ -129,7 +130,7 @@ QImage DrawLot(int scale)
     QLinearGradient face(0, paper.top(), 0, paper.bottom());
     face.setColorAt(0, QColor(255, 255, 255));
     face.setColorAt(1, QColor(230, 230, 230));
-    p.setPen(QPen(QColor(100, 100, 100), px));
+    p.setPen(QPen(QColor(78, 78, 78), px));
     p.setBrush(face);
     p.drawPolygon(body);
     // A faint crease where the slip was folded once more.
@@ -143,6 +144,17 @@ QImage DrawLot(int scale)
     p.setPen(QPen(QColor(150, 150, 150), px));
     p.drawPolygon(flap);
     p.end();
+
+    // The paper's own edge is hard: a pixel is paper or it is not, so no
+    // pale fringe shows against the tray. The shadow stays soft.
+    QPainter over(&img);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = qUnpremultiply(paperLayer.pixel(x, y));
+            if (qAlpha(c) >= 128)
+                img.setPixel(x, y, qRgb(qRed(c), qGreen(c), qBlue(c)));
+        }
+    over.end();
     return Quantise(img, 16);
 }
 
