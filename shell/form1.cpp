@@ -1,12 +1,15 @@
 #include "form1.h"
 
+#include "form2.h"
 #include "pictures.h"
 #include "traygeometry.h"
 #include "uifont.h"
+#include "version_frm.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -69,14 +72,17 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
 Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
+      m_lottery(lottery),
+      m_random(random),
       m_desktop(desktop),
       m_tray(*this, lottery, random),
+      m_helpFolders(Help::Folders()),
       m_image1Left(TrayLeft)
 {
     setWindowTitle(QStringLiteral("ソラリム"));
     setWindowIcon(Art::AppIcon());
     setFont(UiFont());
-    menuBar();
+    CreateMenu();
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -90,6 +96,86 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
     LoadPictures();
 
     random.Reseed();
+}
+
+void Form1::CreateMenu()
+{
+    QMenu* menustart = menuBar()->addMenu(QStringLiteral("開始(&S)"));
+    menustart->setObjectName(QStringLiteral("menustart"));
+    menukamikuzi = menustart->addAction(QStringLiteral("神籤ウイザード...(&K)"));
+    menukamikuzi->setObjectName(QStringLiteral("menukamikuzi"));
+    menustart->addSeparator()->setObjectName(QStringLiteral("line"));
+    menuend = menustart->addAction(QStringLiteral("終了(&E)"));
+    menuend->setObjectName(QStringLiteral("menuend"));
+
+    QMenu* menuhell = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    menuhell->setObjectName(QStringLiteral("menuhell"));
+    menuhelp = menuhell->addAction(QStringLiteral("ヘルプの表示(&H)"));
+    menuhelp->setObjectName(QStringLiteral("menuhelp"));
+    menuhell->addSeparator()->setObjectName(QStringLiteral("line2"));
+    menuversion = menuhell->addAction(QStringLiteral("ソラリムについて"));
+    menuversion->setObjectName(QStringLiteral("menuversion"));
+
+    connect(menukamikuzi, &QAction::triggered, this, &Form1::MenukamikuziClick);
+    connect(menuend, &QAction::triggered, this, &Form1::MenuendClick);
+    connect(menuhelp, &QAction::triggered, this, &Form1::MenuhelpClick);
+    connect(menuversion, &QAction::triggered, this, &Form1::MenuversionClick);
+}
+
+void Form1::ShowWizard(WizardMode mode)
+{
+    if (!m_wizard)
+        m_wizard = new Form2(m_lottery, *this, m_random, m_desktop);
+    if (mode == WizardMode::Modal) {
+        m_wizard->ShowModal();
+        return;
+    }
+    m_wizard->show();
+    m_wizard->raise();
+    m_wizard->activateWindow();
+}
+
+Form2* Form1::Wizard() const
+{
+    return m_wizard;
+}
+
+version_frm* Form1::About() const
+{
+    return m_about;
+}
+
+void Form1::SetHelpEngine(HelpEngine& engine, QStringList folders)
+{
+    m_help = &engine;
+    m_helpFolders = std::move(folders);
+}
+
+void Form1::MenukamikuziClick()
+{
+    // The auto button keeps its caption: it may still read "手動".
+    StopTimer1();
+    m_lottery.ResetLottery();
+    ShowWizard(WizardMode::Modeless);
+}
+
+void Form1::MenuendClick()
+{
+    m_desktop.EndProgram();
+}
+
+void Form1::MenuhelpClick()
+{
+    Help::Show(*m_help, m_desktop, m_helpFolders);
+}
+
+void Form1::MenuversionClick()
+{
+    if (!m_about)
+        m_about = new version_frm;
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void Form1::CreateControls(QWidget* client)

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "desktop.h"
+#include "help.h"
 #include "module1.h"
 #include "randomsource.h"
 #include "tray.h"
 #include "traywindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
+class Form2;
+class QAction;
 class QLabel;
 class QPushButton;
 class QTimer;
+class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
 // auto button. It keeps the lots' places in twips and shows them in pixels;
@@ -24,6 +29,22 @@ public:
     Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
 
     Tray& tray() { return m_tray; }
+
+    enum class WizardMode { Modal, Modeless };
+    // Shows the wizard, creating it if it is not open (a new one starts at
+    // page 1); an open one is only brought to the front.
+    void ShowWizard(WizardMode mode);
+    Form2* Wizard() const;
+    version_frm* About() const;
+
+    // The help engine behind the help command; the desktop's by default.
+    void SetHelpEngine(HelpEngine& engine, QStringList folders);
+
+    // The menu commands.
+    void MenukamikuziClick();
+    void MenuendClick();
+    void MenuhelpClick();
+    void MenuversionClick();
 
     int Image1Left() const override;
     void SetImage1Left(int left) override;
@@ -48,14 +69,27 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
     void PlaceImage1();
     void PlaceLot(int i);
     void CentreOnScreen();
 
+    Module1& m_lottery;
+    RandomSource& m_random;
     Desktop& m_desktop;
     Tray m_tray;
+    DesktopHelpEngine m_desktopHelp;
+    HelpEngine* m_help = &m_desktopHelp;
+    QStringList m_helpFolders;
+    QPointer<Form2> m_wizard;
+    QPointer<version_frm> m_about;
+
+    QAction* menukamikuzi = nullptr;
+    QAction* menuend = nullptr;
+    QAction* menuhelp = nullptr;
+    QAction* menuversion = nullptr;
 
     QLabel* Image1 = nullptr;
     std::array<QLabel*, Module1::MaxLots> Image2{};

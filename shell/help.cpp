@@ -1,0 +1,39 @@
+#include "help.h"
+
+#include "desktop.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+bool DesktopHelpEngine::Open(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+namespace Help {
+
+QStringList Folders()
+{
+    return {QCoreApplication::applicationDirPath(), QStringLiteral(SOLARIM_DATADIR)};
+}
+
+void Show(HelpEngine& engine, Desktop& desktop, const QStringList& folders)
+{
+    const QString title = QStringLiteral("ソラリム");
+    for (const QString& folder : folders) {
+        const QFileInfo file(QDir(folder).absoluteFilePath(FileName));
+        if (!file.isFile())
+            continue;
+        if (!engine.Open(file.absoluteFilePath()))
+            desktop.MessageBox(QStringLiteral("ヘルプファイル「%1」を開けませんでした。").arg(FileName),
+                               MsgIcon::Exclamation, title);
+        return;
+    }
+    desktop.MessageBox(QStringLiteral("ヘルプファイル「%1」が見つかりません。").arg(FileName),
+                       MsgIcon::Exclamation, title);
+}
+
+}  // namespace Help

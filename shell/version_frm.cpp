@@ -1,0 +1,82 @@
+#include "version_frm.h"
+
+#include "etchedrule.h"
+#include "notices.h"
+#include "pictures.h"
+#include "twips.h"
+#include "uifont.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+version_frm::version_frm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("version_frm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ソラリムについて"));
+    setWindowIcon(Art::AppIcon());
+    setFixedSize(Twips::Size(3240, 1860));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(Twips::Rect(120, 120, 495, 495));
+    Picture1->setAutoFillBackground(true);
+    Picture1->setBackgroundRole(QPalette::Base);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setPixmap(Art::Picture(QStringLiteral("logo"), devicePixelRatioF()));
+    Picture1->setAccessibleName(QStringLiteral("シリーズのロゴ"));
+
+    Label1 = new QLabel(Notices::SeriesLine, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Twips::Rect(600, 0, 2655, 255));
+    Label1->setFont(UiFont(Face::Gothic, 8.25, true));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    Label2 = new QLabel(QStringLiteral("ソラリム"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Twips::Rect(720, 240, 2535, 375));
+    Label2->setFont(UiFont(Face::Mincho, 18, true));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Twips::SetTextColour(Label2, Qt::black);
+
+    Label4 = new QLabel(QStringLiteral("ver 1.1.1"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(Twips::Rect(1920, 600, 1215, 255));
+    Label4->setFont(UiFont(Face::Gothic, 12, true));
+    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Twips::SetTextColour(Label4, Qt::black);
+
+    Label3 = new QLabel(Notices::MakerLine, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(Twips::Rect(240, 960, 3015, 375));
+    Label3->setFont(UiFont(Face::Gothic, 8.25, true));
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Twips::SetTextColour(Label3, Twips::FromBgr(0x00FF0000));
+
+    // The rule runs from beyond the left edge to the right edge; its light
+    // half lies on y 1320.
+    Line1 = new EtchedRule(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(Twips::Px(-1080), Twips::Px(1320) - 1, Twips::Px(3240 + 1080), 2);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Twips::Rect(1920, 1440, 1215, 375));
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    Command1->setFocus();
+}
+
+void version_frm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    QRect place(QPoint(), frameGeometry().size());
+    place.moveCenter(screen()->availableGeometry().center());
+    move(place.topLeft());
+}

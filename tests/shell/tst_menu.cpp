@@ -1,0 +1,312 @@
+#include "fakedesktop.h"
+#include "form1.h"
+#include "form2.h"
+#include "help.h"
+#include "scriptedrandom.h"
+#include "version_frm.h"
+#include "wizarddriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class FakeHelp final : public HelpEngine {
+public:
+    QStringList opened;
+    bool works = true;
+    bool Open(const QString& path) override
+    {
+        opened << path;
+        return works;
+    }
+};
+
+struct Rig {
+    Module1 lottery;
+    ScriptedRandom random;
+    FakeDesktop desktop;
+    FakeHelp help;
+    Form1 form{lottery, random, desktop};
+
+    Rig() { form.show(); }
+    ~Rig()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form)
+                delete w;
+    }
+    QAction* action(const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+    QPushButton* button(const char* name)
+    {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void trigger(const char* name) { action(name)->trigger(); }
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+void MakeFile(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("help");
+}
+}  // namespace
+
+class TstMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuTree();
+    void wizardCommandWhileAutoRocking();
+    void wizardCommandRaisesOpenWizard();
+    void newLotteryAfterDecision();
+    void closingMenuWizardEndsProgram();
+    void exitEndsAtOnce();
+    void help_data();
+    void help();
+    void aboutWindow();
+    void aboutOkClosesOnlyAbout();
+};
+
+void TstMenu::menuTree()
+{
+    Rig rig;
+    const QList<QAction*> bar = rig.form.menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QStringLiteral("開始(&S)"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("ヘルプ(&H)"));
+    QCOMPARE(bar[0]->menu()->objectName(), QStringLiteral("menustart"));
+    QCOMPARE(bar[1]->menu()->objectName(), QStringLiteral("menuhell"));
+
+    auto items = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) {
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (!a->shortcut().isEmpty())
+                out << QStringLiteral("shortcut!");
+        }
+        return out;
+    };
+    QCOMPARE(items(bar[0]->menu()), (QStringList{QStringLiteral("神籤ウイザード...(&K)"),
+                                                 QStringLiteral("-"), QStringLiteral("終了(&E)")}));
+    QCOMPARE(items(bar[1]->menu()), (QStringList{QStringLiteral("ヘルプの表示(&H)"), QStringLiteral("-"),
+                                                 QStringLiteral("ソラリムについて")}));
+    for (const char* name : {"menukamikuzi", "line", "menuend", "menuhelp", "line2", "menuversion"})
+        QVERIFY2(rig.action(name), name);
+}
+
+void TstMenu::wizardCommandWhileAutoRocking()
+{
+    Rig rig;
+    rig.lottery.LastLot = 2;
+    rig.lottery.DecideCount = 3;
+    rig.lottery.LotNames = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    rig.lottery.FallCounts[1] = 2;
+    rig.button("Command2")->click();
+    auto* timer = rig.form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer->isActive());
+
+    rig.trigger("menukamikuzi");
+    QVERIFY(!timer->isActive());
+    QCOMPARE(rig.button("Command2")->text(), QStringLiteral("手動"));
+    QCOMPARE(rig.lottery.LastLot, 0);
+    QCOMPARE(rig.lottery.DecideCount, 0);
+    QCOMPARE(rig.lottery.FallCounts[1], 0);
+    QVERIFY(rig.lottery.LotNames[0].isEmpty());
+    Form2* wizard = rig.form.Wizard();
+    QVERIFY(wizard);
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->windowModality(), Qt::NonModal);
+    QCOMPARE(wizard->Page(), 1);
+    // Rocking stays possible meanwhile; the next click starts the timer again.
+    QVERIFY(rig.button("Command1_0")->isEnabled());
+    rig.button("Command2")->click();
+    QVERIFY(timer->isActive());
+    QCOMPARE(rig.button("Command2")->text(), QStringLiteral("手動"));
+}
+
+void TstMenu::wizardCommandRaisesOpenWizard()
+{
+    Rig rig;
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> first = rig.form.Wizard();
+    first->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    QCOMPARE(first->Page(), 2);
+    rig.trigger("menukamikuzi");
+    QCOMPARE(rig.form.Wizard(), first.data());
+    QCOMPARE(first->Page(), 2);
+    QCOMPARE(rig.random.reseeds, 2);  // main window and one wizard load
+}
+
+void TstMenu::newLotteryAfterDecision()
+{
+    Rig rig;
+    rig.lottery.LastLot = 1;
+    rig.lottery.DecideCount = 1;
+    rig.lottery.LotNames = {QStringLiteral("A"), QStringLiteral("B")};
+    for (int i = 0; i < 2; ++i) {
+        rig.form.SetImage2Visible(i, true);
+        rig.form.SetImage2Left(i, 2000);
+        rig.form.SetImage2Top(i, 2000);
+    }
+    rig.form.SetImage2Left(1, -1000);
+    rig.random.script = QList<float>(8, 0.0f) + QList<float>(4, 0.5f);
+    rig.button("Command1_1")->click();
+    QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("神の答えはBに決定しました"));
+    QVERIFY(!rig.button("Command2")->isEnabled());
+
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> wizard = rig.form.Wizard();
+    QCOMPARE(wizard->Page(), 1);
+    rig.random.script += QList<float>(6, 0.5f);
+    FinishWizard(wizard, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+    rig.settle();
+    QVERIFY(!wizard);
+    QCOMPARE(rig.lottery.LastLot, 2);
+    QCOMPARE(rig.lottery.DecideCount, 2);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(rig.lottery.FallCounts[i], 0);
+    QVERIFY(rig.button("Command1_0")->isEnabled());
+    QVERIFY(rig.button("Command1_1")->isEnabled());
+    QVERIFY(rig.button("Command2")->isEnabled());
+    QCOMPARE(rig.desktop.ends, 0);
+
+    // A second run creates the wizard afresh.
+    rig.trigger("menukamikuzi");
+    QVERIFY(rig.form.Wizard());
+    QCOMPARE(rig.form.Wizard()->Page(), 1);
+}
+
+void TstMenu::closingMenuWizardEndsProgram()
+{
+    Rig rig;
+    rig.trigger("menukamikuzi");
+    rig.form.Wizard()->close();
+    QCOMPARE(rig.desktop.ends, 1);
+    QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
+void TstMenu::exitEndsAtOnce()
+{
+    Rig rig;
+    rig.trigger("menukamikuzi");  // an open wizard's close rule plays no part
+    rig.trigger("menuend");
+    QCOMPARE(rig.desktop.ends, 1);
+    QVERIFY(rig.form.Wizard()->isVisible());
+}
+
+void TstMenu::help_data()
+{
+    QTest::addColumn<QStringList>("filesIn");  // "first", "second", "cwd"
+    QTest::addColumn<bool>("works");
+    QTest::addColumn<QString>("opened");       // which folder's file, or empty
+    QTest::addColumn<QString>("box");          // a word of the box, or empty
+
+    QTest::newRow("program folder") << QStringList{"first", "second"} << true << "first" << "";
+    QTest::newRow("data folder") << QStringList{"second"} << true << "second" << "";
+    QTest::newRow("nowhere") << QStringList{} << true << "" << "見つかりません";
+    QTest::newRow("working folder only") << QStringList{"cwd"} << true << "" << "見つかりません";
+    QTest::newRow("cannot open") << QStringList{"second"} << false << "second" << "開けませんでした";
+}
+
+void TstMenu::help()
+{
+    QFETCH(QStringList, filesIn);
+    QFETCH(bool, works);
+    QFETCH(QString, opened);
+    QFETCH(QString, box);
+
+    QTemporaryDir first, second, cwd;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    const QString name = QStringLiteral("ソラリム.hlp");
+    const QMap<QString, QString> dirs{{"first", first.path()}, {"second", second.path()},
+                                      {"cwd", cwd.path()}};
+    for (const QString& where : filesIn)
+        MakeFile(dirs[where] + QLatin1Char('/') + name);
+
+    Rig rig;
+    rig.help.works = works;
+    rig.form.SetHelpEngine(rig.help, {first.path(), second.path()});
+    rig.trigger("menuhelp");
+    QDir::setCurrent(saved);
+
+    if (opened.isEmpty())
+        QVERIFY(rig.help.opened.isEmpty());
+    else
+        QCOMPARE(rig.help.opened, QStringList{QDir(dirs[opened]).absoluteFilePath(name)});
+    if (box.isEmpty()) {
+        QVERIFY(rig.desktop.boxes.isEmpty());
+    } else {
+        QCOMPARE(rig.desktop.boxes.size(), 1);
+        QVERIFY(rig.desktop.boxes[0].prompt.contains(box));
+        QVERIFY(rig.desktop.boxes[0].prompt.contains(name));
+        QCOMPARE(rig.desktop.boxes[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(rig.desktop.boxes[0].title, QStringLiteral("ソラリム"));
+    }
+}
+
+void TstMenu::aboutWindow()
+{
+    Rig rig;
+    rig.trigger("menuversion");
+    QPointer<version_frm> about = rig.form.About();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->windowModality(), Qt::NonModal);
+    QCOMPARE(about->windowTitle(), QStringLiteral("ソラリムについて"));
+    QCOMPARE(about->size(), QSize(216, 124));  // 3240 x 1860 twips
+    QVERIFY(!about->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    QCOMPARE(about->Picture1->geometry(), QRect(8, 8, 33, 33));
+    QVERIFY(!about->Picture1->pixmap().isNull());
+    QCOMPARE(about->Label1->geometry(), QRect(40, 0, 177, 17));
+    QVERIFY(about->Label1->alignment().testFlag(Qt::AlignRight));
+    QCOMPARE(about->Label2->text(), QStringLiteral("ソラリム"));
+    QCOMPARE(about->Label2->geometry(), QRect(48, 16, 169, 25));
+    QCOMPARE(about->Label2->font().pointSizeF(), 18.0);
+    QCOMPARE(about->Label2->font().families().first(), QStringLiteral("ＭＳ Ｐ明朝"));
+    QCOMPARE(about->Label4->text(), QStringLiteral("ver 1.1.1"));
+    QCOMPARE(about->Label4->geometry(), QRect(128, 40, 81, 17));
+    QCOMPARE(about->Label4->font().pointSizeF(), 12.0);
+    QCOMPARE(about->Label3->geometry(), QRect(16, 64, 201, 25));
+    QCOMPARE(about->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    for (QLabel* label : {about->Label1, about->Label2, about->Label4, about->Label3})
+        QVERIFY(label->font().bold());
+    QCOMPARE(about->Line1->geometry(), QRect(-72, 87, 288, 2));
+    QCOMPARE(about->Command1->text(), QStringLiteral("OK"));
+    QCOMPARE(about->Command1->geometry(), QRect(128, 96, 81, 25));
+
+    // A second command brings the same window forward.
+    rig.trigger("menuversion");
+    QCOMPARE(rig.form.About(), about.data());
+}
+
+void TstMenu::aboutOkClosesOnlyAbout()
+{
+    Rig rig;
+    rig.trigger("menuversion");
+    QPointer<version_frm> about = rig.form.About();
+    QTest::mouseClick(about->Command1, Qt::LeftButton);
+    rig.settle();
+    QVERIFY(!about);
+    QVERIFY(rig.form.isVisible());
+    QCOMPARE(rig.desktop.ends, 0);
+    rig.trigger("menuversion");
+    QVERIFY(rig.form.About());
+}
+
+QTEST_MAIN(TstMenu)
+#include "tst_menu.moc"
