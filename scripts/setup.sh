@@ -14,6 +14,7 @@ SOLARIM_PACKAGES=(
 # What the tests need on top: a headless X server, screenshots, input.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
+  desktop-file-utils appstream
 )
 
 solarim_install_packages() {

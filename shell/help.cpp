@@ -17,7 +17,9 @@ namespace Help {
 
 QStringList Folders()
 {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(SOLARIM_DATADIR)};
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.absolutePath(),
+            QDir::cleanPath(program.absoluteFilePath(QStringLiteral(SOLARIM_DATA_FROM_BIN)))};
 }
 
 void Show(HelpEngine& engine, Desktop& desktop, const QStringList& folders)
