@@ -11,7 +11,8 @@ SOLARIM_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
-# What the tests need on top: a headless X server, screenshots, input.
+# What the tests need on top: a headless X server, screenshots, input, and
+# the desktop's own checkers of the desktop entry and the AppStream file.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets up everything on a fresh Debian 12 machine, builds with warnings as
-# errors and runs the whole test suite headless.
+# Sets up everything on a fresh Debian 12 machine, then builds and runs the
+# whole test suite headless twice: with warnings as errors, and under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 solarim_install_packages "${SOLARIM_PACKAGES[@]}" "${SOLARIM_TEST_PACKAGES[@]}"
-solarim_build ci
-ctest --preset ci -j"$(nproc)"
+for preset in ci asan; do
+  echo "== $preset"
+  solarim_build "$preset"
+  ctest --preset "$preset" -j"$(nproc)"
+done
