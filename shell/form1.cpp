@@ -1,9 +1,9 @@
 #include "form1.h"
 
 #include "form2.h"
+#include "look.h"
 #include "pictures.h"
 #include "traygeometry.h"
-#include "uifont.h"
 #include "version_frm.h"
 
 #include <QKeyEvent>
@@ -22,21 +22,8 @@
 using namespace TrayGeometry;
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int ClientWidth = 4680;
 constexpr int ClientHeight = 4650;
-
-int ToPixels(double twips)
-{
-    // Far beyond any screen; keeps the conversion defined for any float.
-    constexpr double Bound = 1.0e7;
-    return qRound(std::clamp(twips / TwipsPerPixel, -Bound, Bound));
-}
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
-}
 
 // Return and Enter press the focused button, as Space does, but a held key
 // presses it only once: the key that closes a message box must not go on to
@@ -86,7 +73,7 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(ToPixels(ClientWidth), ToPixels(ClientHeight));
+    client->setFixedSize(Twips::Size(ClientWidth, ClientHeight));
     client->setBackgroundRole(QPalette::HighlightedText);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
@@ -195,13 +182,13 @@ void Form1::CreateControls(QWidget* client)
     }
 
     Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), QStringLiteral("＜"),
-                             TwipsRect(120, 3960, 495, 495));
+                             Twips::Rect(120, 3960, 495, 495));
     Command1[0]->setAccessibleName(QStringLiteral("盆を左に揺らす"));
     Command1[1] = MakeButton(client, QStringLiteral("Command1_1"), QStringLiteral("＞"),
-                             TwipsRect(4080, 3960, 495, 495));
+                             Twips::Rect(4080, 3960, 495, 495));
     Command1[1]->setAccessibleName(QStringLiteral("盆を右に揺らす"));
     Command2 = MakeButton(client, QStringLiteral("Command2"), QStringLiteral("自動"),
-                          TwipsRect(3960, 120, 615, 495));
+                          Twips::Rect(3960, 120, 615, 495));
     Command2->setAccessibleDescription(QStringLiteral("盆をひとりでに揺らすかどうかを切り替える"));
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
@@ -227,24 +214,13 @@ void Form1::LoadPictures()
 
 void Form1::PlaceImage1()
 {
-    Image1->setGeometry(TwipsRect(m_image1Left, TrayTop, TrayWidth, TrayHeight));
+    Image1->setGeometry(Twips::Rect(m_image1Left, TrayTop, TrayWidth, TrayHeight));
 }
 
 void Form1::PlaceLot(int i)
 {
-    Image2[i]->setGeometry(ToPixels(m_lotLeft[i]), ToPixels(m_lotTop[i]), ToPixels(LotSize),
-                           ToPixels(LotSize));
-}
-
-void Form1::CentreOnScreen()
-{
-    // The frame is counted where the platform already knows it; where the
-    // window manager adds it only later, the client area and menu bar are
-    // centred instead.
-    adjustSize();
-    QRect place(QPoint(), frameGeometry().size());
-    place.moveCenter(screen()->availableGeometry().center());
-    move(place.topLeft());
+    Image2[i]->setGeometry(Twips::Px(m_lotLeft[i]), Twips::Px(m_lotTop[i]), Twips::Px(LotSize),
+                           Twips::Px(LotSize));
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -254,7 +230,8 @@ void Form1::showEvent(QShowEvent* event)
         return;
     m_shownBefore = true;
     // The native window exists now but is not on screen yet: no jump.
-    CentreOnScreen();
+    adjustSize();
+    CentreOnScreen(this);
     // Pictures drawn for the pixel ratio of the screen the window is on.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
 }

@@ -74,7 +74,6 @@ private:
     void LoadPictures();
     void PlaceImage1();
     void PlaceLot(int i);
-    void CentreOnScreen();
 
     Module1& m_lottery;
     RandomSource& m_random;

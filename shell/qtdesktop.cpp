@@ -1,6 +1,6 @@
 #include "qtdesktop.h"
 
-#include "uifont.h"
+#include "look.h"
 
 #include <QApplication>
 #include <QLabel>

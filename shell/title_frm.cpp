@@ -3,8 +3,7 @@
 #include "form1.h"
 #include "notices.h"
 #include "pictures.h"
-#include "twips.h"
-#include "uifont.h"
+#include "look.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -68,14 +67,14 @@ void title_frm::CreateControls()
     Label2->setGeometry(Twips::Rect(600, 960, 2295, 615));
     Label2->setFont(UiFont(Face::Mincho, 27.75, true));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::SetTextColour(Label2, Twips::FromBgr(0x000000FF));
+    SetTextColour(Label2, FromBgr(0x000000FF));
 
     Label3 = new QLabel(Notices::MakerLine, Frame1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(Twips::Rect(360, 2040, 2895, 375));
     Label3->setFont(UiFont(Face::Gothic, 8.25, true));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::SetTextColour(Label3, Twips::FromBgr(0x00FF0000));
+    SetTextColour(Label3, FromBgr(0x00FF0000));
 }
 
 void title_frm::Timer1Timer()

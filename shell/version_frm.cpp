@@ -1,10 +1,8 @@
 #include "version_frm.h"
 
-#include "etchedrule.h"
 #include "notices.h"
 #include "pictures.h"
-#include "twips.h"
-#include "uifont.h"
+#include "look.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,27 +39,29 @@ version_frm::version_frm(QWidget* parent)
     Label2->setGeometry(Twips::Rect(720, 240, 2535, 375));
     Label2->setFont(UiFont(Face::Mincho, 18, true));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::SetTextColour(Label2, Qt::black);
+    SetTextColour(Label2, Qt::black);
 
     Label4 = new QLabel(QStringLiteral("ver 1.1.1"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(Twips::Rect(1920, 600, 1215, 255));
     Label4->setFont(UiFont(Face::Gothic, 12, true));
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::SetTextColour(Label4, Qt::black);
+    SetTextColour(Label4, Qt::black);
 
     Label3 = new QLabel(Notices::MakerLine, this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(Twips::Rect(240, 960, 3015, 375));
     Label3->setFont(UiFont(Face::Gothic, 8.25, true));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::SetTextColour(Label3, Twips::FromBgr(0x00FF0000));
+    SetTextColour(Label3, FromBgr(0x00FF0000));
 
-    // The rule runs from beyond the left edge to the right edge; its light
-    // half lies on y 1320.
-    Line1 = new EtchedRule(this);
+    // The rule runs from beyond the left edge to the right edge.
+    Line1 = new RuleLine(QPalette::WindowText, this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setGeometry(Twips::Px(-1080), Twips::Px(1320) - 1, Twips::Px(3240 + 1080), 2);
+    Line2 = new RuleLine(QPalette::Base, this);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setGeometry(Twips::Px(-1080), Twips::Px(1320), Twips::Px(3240 + 1080), 1);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -76,7 +76,5 @@ void version_frm::showEvent(QShowEvent* event)
     if (m_shownBefore)
         return;
     m_shownBefore = true;
-    QRect place(QPoint(), frameGeometry().size());
-    place.moveCenter(screen()->availableGeometry().center());
-    move(place.topLeft());
+    CentreOnScreen(this);
 }

@@ -18,6 +18,7 @@ public:
     QLabel* Label4;
     QLabel* Label3;
     QWidget* Line1;
+    QWidget* Line2;
     QPushButton* Command1;
 
 protected:

@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "look.h"
 #include "numbertext.h"
 #include "pictures.h"
 #include "tray.h"
@@ -19,44 +20,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-
-// Places on the form are kept in twips, as they were laid out.
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
-                 height / TwipsPerPixel);
-}
-
-// Without the IPA face after it, Qt falls back to a Latin font here and the
-// Japanese spacing changes visibly.
-QFont Gothic(qreal pointSize, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-// One line of the etched rule under the pages, in a colour of the palette so
-// that it follows the desktop's colours.
-class Rule final : public QWidget {
-public:
-    Rule(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(m_role));
-    }
-
-private:
-    QPalette::ColorRole m_role;
-};
-
 const QString Caution = QStringLiteral("注意");
 const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
 
@@ -69,43 +32,20 @@ Form2::Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Des
       m_lottery(lottery), m_mainWindow(mainWindow), m_random(random), m_desktop(desktop)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(Gothic(9));
-    setFixedSize(Twips(0, 0, 6315, 5010).size());
+    setFont(UiFont());
+    setFixedSize(Twips::Size(6315, 5010));
     setWindowIcon(Art::AppIcon());
     CreateControls();
 
-    CentreOnScreen();
+    CentreOnScreen(this);
     Load();
-}
-
-void Form2::CentreOnScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    // move() places the frame, whose size is not known before the first show;
-    // the desktop draws the same frame around every window, so borrow it from
-    // one already shown, the main window as a rule.
-    QMargins frame;
-    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
-    const auto shown = std::find_if(windows.cbegin(), windows.cend(),
-                                    [](const QWindow* w) {
-                                        return w->isVisible() && (w->type() == Qt::Window
-                                                                  || w->type() == Qt::Dialog);
-                                    });
-    if (shown != windows.cend())
-        frame = (*shown)->frameMargins();
-    const QSize outer = size().grownBy(frame);
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
 }
 
 void Form2::CreateControls()
 {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Twips(120, 120, 1200, 4140));
+    Image1->setGeometry(Twips::Rect(120, 120, 1200, 4140));
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Image1->setLineWidth(1);
     Image1->setAlignment(Qt::AlignCenter);
@@ -113,23 +53,23 @@ void Form2::CreateControls()
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Twips(1440, 120, 4695, 1455));
-    Label1->setFont(Gothic(11.25));
+    Label1->setGeometry(Twips::Rect(1440, 120, 4695, 1455));
+    Label1->setFont(UiFont(Face::Gothic, 11.25));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Text1 = new QLineEdit(QStringLiteral("2"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(Twips(2760, 2520, 1695, 375));
-    Text1->setFont(Gothic(11.25, true));
+    Text1->setGeometry(Twips::Rect(2760, 2520, 1695, 375));
+    Text1->setFont(UiFont(Face::Gothic, 11.25, true));
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setAccessibleName(QStringLiteral("数"));
     Text1->hide();
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(Twips(4440, 2520, 255, 375));
+    VScroll1->setGeometry(Twips::Rect(4440, 2520, 255, 375));
     // The range before any connection: a new bar reports its first value.
     VScroll1->setRange(2, 10);
     VScroll1->setSingleStep(1);
@@ -143,25 +83,25 @@ void Form2::CreateControls()
         QLineEdit* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("Text2_%1").arg(i));
         const int k = i / 2;
-        field->setGeometry(Twips(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
-        field->setFont(Gothic(11.25, true));
+        field->setGeometry(Twips::Rect(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
+        field->setFont(UiFont(Face::Gothic, 11.25, true));
         field->setAccessibleName(QStringLiteral("籤 %1").arg(i + 1));
         field->hide();
         Text2[i] = field;
     }
 
     // Line2 lies over the lower row of Line1: a dark line with a light one below.
-    Line1 = new Rule(QPalette::WindowText, this);
+    Line1 = new RuleLine(QPalette::WindowText, this);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(0, 4440 / TwipsPerPixel - 1, 6360 / TwipsPerPixel, 2);
-    Line2 = new Rule(QPalette::Base, this);
+    Line1->setGeometry(0, Twips::Px(4440) - 1, Twips::Px(6360), 2);
+    Line2 = new RuleLine(QPalette::Base, this);
     Line2->setObjectName(QStringLiteral("Line2"));
-    Line2->setGeometry(0, 4440 / TwipsPerPixel, 6360 / TwipsPerPixel, 1);
+    Line2->setGeometry(0, Twips::Px(4440), Twips::Px(6360), 1);
 
     const auto button = [this](const QString& name, const QString& text, int left) {
         QPushButton* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setGeometry(Twips(left, 4560, 1335, 375));
+        b->setGeometry(Twips::Rect(left, 4560, 1335, 375));
         // Outside a dialog this makes Enter press the focused button and
         // nothing else: no default button, no Esc.
         b->setAutoDefault(true);
@@ -176,7 +116,7 @@ void Form2::CreateControls()
     for (int k = 0; k < int(Image2.size()); ++k) {
         QLabel* store = new QLabel(this);
         store->setObjectName(QStringLiteral("Image2_%1").arg(k));
-        store->setGeometry(Twips(120 + 1200 * k, 5160, 1170, 4110));
+        store->setGeometry(Twips::Rect(120 + 1200 * k, 5160, 1170, 4110));
         store->hide();
         Image2[k] = store;
     }

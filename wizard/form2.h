@@ -48,7 +48,6 @@ private:
     void Unload();
 
     void CreateControls();
-    void CentreOnScreen();
     void LoadPictures();
     void SetLotFieldsVisible(bool visible);
     void SetNumberEntryVisible(bool visible);

@@ -286,6 +286,8 @@ void TstMenu::aboutWindow()
     for (QLabel* label : {about->Label1, about->Label2, about->Label4, about->Label3})
         QVERIFY(label->font().bold());
     QCOMPARE(about->Line1->geometry(), QRect(-72, 87, 288, 2));
+    QCOMPARE(about->Line2->geometry(), QRect(-72, 88, 288, 1));
+    QVERIFY(about->Line2->y() > about->Line1->y());  // drawn over it
     QCOMPARE(about->Command1->text(), QStringLiteral("OK"));
     QCOMPARE(about->Command1->geometry(), QRect(128, 96, 81, 25));
 

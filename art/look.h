@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QWidget>
+
+// How the windows are laid out and drawn: the twips grid they were designed
+// on, the two faces, the old-style colours and the etched rule.
+
+namespace Twips {
+inline constexpr int PerPixel = 15;
+
+// Nearest pixel; bounded far beyond any screen so that any float converts.
+int Px(double twips);
+inline QPoint Point(double x, double y) { return {Px(x), Px(y)}; }
+inline QSize Size(double w, double h) { return {Px(w), Px(h)}; }
+inline QRect Rect(double x, double y, double w, double h) { return {Point(x, y), Size(w, h)}; }
+}  // namespace Twips
+
+// Each face is followed by the free one that replaces it on this desktop: a
+// lone family name would fall back to a Latin font and change the spacing.
+enum class Face { Gothic, Mincho };
+QFont UiFont(Face face, qreal pointSize, bool bold = false);
+// The face of buttons, boxes and the main window.
+inline QFont UiFont() { return UiFont(Face::Gothic, 9.0); }
+
+// Colours written the old way, as &H00BBGGRR&.
+inline QColor FromBgr(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+void SetTextColour(QWidget* widget, const QColor& colour);
+
+// Centres a top-level window on its screen's free area, frame included. A
+// frame the platform does not know yet is borrowed from a window already on
+// screen: the desktop draws the same frame around each.
+void CentreOnScreen(QWidget* window);
+
+// One line of a rule across a window, in a colour of the palette so that it
+// follows the desktop's colours. Two of them, a dark one two pixels high and
+// a light one over its lower row, make the etched rule.
+class RuleLine final : public QWidget {
+public:
+    RuleLine(QPalette::ColorRole role, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPalette::ColorRole m_role;
+};
