@@ -12,18 +12,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
+#include <utility>
 
 using namespace TrayGeometry;
 
 namespace {
 constexpr int ClientWidth = 4680;
 constexpr int ClientHeight = 4650;
+// A lot's text longer than a line of its tooltip wraps; the tip shows this
+// many characters at the most.
+constexpr qsizetype ToolTipLine = 40;
+constexpr qsizetype ToolTipLength = 200;
 
 // Return and Enter press the focused button, as Space does, but a held key
 // presses it only once: the key that closes a message box must not go on to
@@ -278,7 +281,16 @@ void Form1::SetImage2ToolTip(int i, const QString& text)
 {
     QLabel* image = Image2.at(i);
     // The tip shows the lot's text as typed, even when it looks like markup.
-    image->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
+    // A long text wraps, and beyond a few lines the tip shows only its start:
+    // a tip wider than the screen shows nothing readable. Screen readers and
+    // the tally still get all of it.
+    if (text.size() > ToolTipLine) {
+        const bool cut = text.size() > ToolTipLength;
+        image->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">")
+                          + (cut ? text.first(ToolTipLength) : text).toHtmlEscaped()
+                          + (cut ? QStringLiteral("…") : QString()) + QStringLiteral("</p>"));
+    } else
+        image->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
     image->setAccessibleName(text);
     image->setAccessibleDescription(text);
 }

@@ -3,8 +3,13 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,6 +35,51 @@ QString Cell(const QString& text, int colspan, bool gapAfter)
     td += QStringLiteral("</td>");
     return td;
 }
+// A message box that stays on the screen: a prompt too tall for it (a lot
+// text of thousands of characters) scrolls inside the box instead of pushing
+// the OK button off the screen.
+class ScreenBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QRect area = screen()->availableGeometry();
+        const int most = area.height() * 3 / 4;
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (height() <= most || !label || !grid || m_scroll)
+            return;
+
+        const int rest = height() - label->height();
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("promptScroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidgetResizable(true);
+        const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+        const QSize labelSize(label->width() + bar, most - rest);
+        grid->replaceWidget(label, m_scroll);
+        m_scroll->setWidget(label);
+        m_scroll->setFixedSize(labelSize);
+        setFixedSize(width() + bar, most);
+
+        // Placed again, over the window it belongs to, now that it is smaller.
+        QRect place(QPoint(), frameGeometry().size());
+        place.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
+                                        : area.center());
+        place.moveTop(std::clamp(place.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - place.height())));
+        place.moveLeft(std::clamp(place.left(), area.left(),
+                                  std::max(area.left(), area.right() - place.width())));
+        move(place.topLeft());
+    }
+
+private:
+    QScrollArea* m_scroll = nullptr;
+};
 }  // namespace
 
 BoxText BoxDisplayText(const QString& prompt)
@@ -67,7 +117,7 @@ void QtDesktop::MessageBox(const QString& prompt, MsgIcon icon, const QString& t
 {
     const BoxText shown = BoxDisplayText(prompt);
     // Parented to the active window so that it opens centred over it.
-    QMessageBox box(icon == MsgIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
+    ScreenBox box(icon == MsgIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
                     title, QString(), QMessageBox::Ok, QApplication::activeWindow());
     box.setFont(UiFont());
     box.setTextFormat(shown.format);

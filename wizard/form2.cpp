@@ -7,16 +7,14 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -86,6 +84,8 @@ void Form2::CreateControls()
         field->setGeometry(Twips::Rect(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
         field->setFont(UiFont(Face::Gothic, 11.25, true));
         field->setAccessibleName(QStringLiteral("籤 %1").arg(i + 1));
+        // A lot holds its text whole, however long (an entry cuts at 32767).
+        field->setMaxLength(std::numeric_limits<int>::max());
         field->hide();
         Text2[i] = field;
     }

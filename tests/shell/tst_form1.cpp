@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 // Lot left and top that put its centre on the tray circle's centre.
@@ -104,6 +105,8 @@ private slots:
     void disabledPressDoesNothing();
     void lotTexts_data();
     void lotTexts();
+    void longLotTextTips_data();
+    void longLotTextTips();
     void autoButton_data();
     void autoButton();
     void ticksAlternateFromLeft();
@@ -426,6 +429,48 @@ void TstForm1::lotTexts()
     // The rock buttons say what they do.
     QCOMPARE(rig.rock(0)->accessibleName(), QStringLiteral("盆を左に揺らす"));
     QCOMPARE(rig.rock(1)->accessibleName(), QStringLiteral("盆を右に揺らす"));
+}
+
+void TstForm1::longLotTextTips_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("a line") << 40 << false << 40;
+    QTest::newRow("a few lines") << 150 << false << 150;
+    QTest::newRow("a few lines with markup") << 150 << true << 150;
+    QTest::newRow("10,000") << 10000 << false << 200;
+    QTest::newRow("100,000 with markup") << 100000 << true << 200;
+}
+
+void TstForm1::longLotTextTips()
+{
+    QFETCH(int, length);
+    QFETCH(bool, markup);
+    QFETCH(int, shown);
+    QString text;
+    for (int n = 0; n < length; ++n)
+        text += markup && n % 7 == 6 ? QChar(u'<') : QChar(0x6885);
+    Rig rig;
+    QVERIFY(rig.showUp());
+    rig.form.SetImage2Visible(0, true);
+    rig.form.SetImage2ToolTip(0, text);
+    QLabel* lot = rig.lot(0);
+    QCOMPARE(ShownTip(lot->toolTip()),
+             text.first(shown) + (shown < length ? QStringLiteral("…") : QString()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(lot)->text(QAccessible::Name), text);
+
+    // Shown for real, the tip fits on the screen.
+    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    QVERIFY(tip);
+    const QRect area = lot->screen()->availableGeometry();
+    QVERIFY2(tip->width() <= area.width() && tip->height() <= area.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(tip->width()).arg(tip->height())));
+    QToolTip::hideText();
 }
 
 void TstForm1::autoButton_data()

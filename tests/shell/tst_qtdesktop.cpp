@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,6 +56,8 @@ private slots:
     void tabbedPrompts();
     void realBox_data();
     void realBox();
+    void tallPromptStaysOnScreen_data();
+    void tallPromptStaysOnScreen();
 };
 
 void TstQtDesktop::plainPrompts_data()
@@ -169,6 +173,54 @@ void TstQtDesktop::realBox()
     QCOMPARE(seen.format, BoxDisplayText(prompt).format);
     QCOMPARE(seen.text, BoxDisplayText(prompt).text);
     QVERIFY2(seen.spoken.contains(QStringLiteral("梅\t1\n桜\t0\n")), qPrintable(seen.spoken.join('|')));
+}
+
+void TstQtDesktop::tallPromptStaysOnScreen_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("short lot") << 10 << false;
+    QTest::newRow("10,000 characters") << 10000 << true;
+    QTest::newRow("100,000 characters") << 100000 << true;
+}
+
+void TstQtDesktop::tallPromptStaysOnScreen()
+{
+    QFETCH(int, length);
+    QFETCH(bool, scrolls);
+
+    QWidget owner;
+    owner.resize(312, 310);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+
+    const QString lot(length, QChar(0x6885));
+    const QString prompt = lot + QStringLiteral("\t1\r桜\t0\r");
+    QRect frame, area, ok;
+    bool inScroll = false;
+    QString spoken;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        frame = box->frameGeometry();
+        area = box->screen()->availableGeometry();
+        QAbstractButton* button = box->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        inScroll = label && qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+        spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        button->click();
+    });
+    QtDesktop().MessageBox(prompt, MsgIcon::Information, QStringLiteral("神籤"));
+
+    QVERIFY(!frame.isNull());
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    QVERIFY(area.contains(ok));
+    QCOMPARE(inScroll, scrolls);
+    // Nothing of the text is lost: it is all there to scroll to and to read out.
+    QCOMPARE(spoken, lot + QStringLiteral("\t1\n桜\t0\n"));
 }
 
 QTEST_MAIN(TstQtDesktop)

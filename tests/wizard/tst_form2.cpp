@@ -737,6 +737,9 @@ void TstForm2::finish_data()
                               << "10" << 10;
     QTest::newRow("falls left empty") << "2" << QStringList{"a", "b"} << "" << 0;
     QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
+    // Longer than a line entry holds by default: nothing may be cut off.
+    QTest::newRow("100,000 characters")
+        << "2" << QStringList{QString(100000, QChar(0x6885)), QStringLiteral("桜")} << "3" << 3;
 }
 
 void TstForm2::finish()
