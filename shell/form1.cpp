@@ -114,7 +114,9 @@ void Form1::CreateMenu()
 
 void Form1::ShowWizard(WizardMode mode)
 {
-    if (!m_wizard)
+    // A closed window may linger until its deferred deletion runs; it is gone
+    // all the same, and showing it again would let that deletion take it.
+    if (!m_wizard || m_wizard->isHidden())
         m_wizard = new Form2(m_lottery, *this, m_random, m_desktop);
     if (mode == WizardMode::Modal) {
         m_wizard->ShowModal();
@@ -161,7 +163,7 @@ void Form1::MenuhelpClick()
 
 void Form1::MenuversionClick()
 {
-    if (!m_about)
+    if (!m_about || m_about->isHidden())
         m_about = new version_frm;
     m_about->show();
     m_about->raise();

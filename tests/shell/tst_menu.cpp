@@ -70,6 +70,7 @@ private slots:
     void wizardCommandWhileAutoRocking();
     void wizardCommandRaisesOpenWizard();
     void newLotteryAfterDecision();
+    void reopenBeforeDeferredDelete();
     void closingMenuWizardEndsProgram();
     void exitEndsAtOnce();
     void help_data();
@@ -185,6 +186,35 @@ void TstMenu::newLotteryAfterDecision()
     rig.trigger("menukamikuzi");
     QVERIFY(rig.form.Wizard());
     QCOMPARE(rig.form.Wizard()->Page(), 1);
+}
+
+void TstMenu::reopenBeforeDeferredDelete()
+{
+    // A window closed a moment ago is deleted only when the event loop next
+    // runs; a command given before that must not bring back the closing one.
+    Rig rig;
+    rig.random.script = QList<float>(4, 0.5f);
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> old = rig.form.Wizard();
+    FinishWizard(old, {QStringLiteral("A"), QStringLiteral("B")});
+    QVERIFY(old);  // not deleted yet
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> fresh = rig.form.Wizard();
+    QVERIFY(fresh != old);
+    rig.settle();
+    QVERIFY(!old);
+    QVERIFY(fresh);
+    QVERIFY(fresh->isVisible());
+    QCOMPARE(fresh->Page(), 1);
+
+    rig.trigger("menuversion");
+    QPointer<version_frm> about = rig.form.About();
+    about->Command1->click();
+    rig.trigger("menuversion");
+    rig.settle();
+    QVERIFY(!about);
+    QVERIFY(rig.form.About());
+    QVERIFY(rig.form.About()->isVisible());
 }
 
 void TstMenu::closingMenuWizardEndsProgram()
