@@ -343,6 +343,11 @@ bool Form1::Timer1Running() const
     return Timer1->isActive();
 }
 
+void Form1::SettleTray()
+{
+    m_tray.SettleTray();
+}
+
 void Form1::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)
 {
     m_desktop.MessageBox(prompt, icon, title);

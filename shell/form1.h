@@ -64,6 +64,7 @@ public:
     void StopTimer1() override;
     bool Timer1Running() const override;
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
+    void SettleTray() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

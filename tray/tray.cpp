@@ -3,6 +3,7 @@
 #include "traygeometry.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace TrayGeometry;
 
@@ -114,6 +115,14 @@ void Tray::ReportFall()
 
     for (int i = 0; i <= last; ++i)
         ScatterLot(m_window, m_random, i);
+}
+
+void Tray::SettleTray()
+{
+    if (std::abs(m_trayOffset) <= RockStep)
+        return;
+    m_window.SetImage1Left(m_window.Image1Left() - m_trayOffset);
+    m_trayOffset = 0;
 }
 
 void Tray::Command2Click()

@@ -24,6 +24,12 @@ public:
     void Command2Click();           // auto on / off
     void Timer1Timer();             // one auto-rock tick
 
+    // The tray carries its place over from one lottery to the next, but one
+    // that has wandered more than a step from the middle goes back there:
+    // auto-rock starts every lottery to the left, and over many lotteries the
+    // tray would leave the window and the lots would be placed off it.
+    void SettleTray();
+
     // True while a rocking step runs, message boxes included.
     bool InStep() const { return m_inStep; }
 

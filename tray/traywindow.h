@@ -39,4 +39,7 @@ public:
     virtual bool Timer1Running() const = 0;
 
     virtual void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) = 0;
+
+    // Before a new lottery's lots are placed: see Tray::SettleTray.
+    virtual void SettleTray() = 0;
 };

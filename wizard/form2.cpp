@@ -285,6 +285,7 @@ void Form2::Command4Click()
         m_lottery.LotNames[i] = Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
     m_lottery.DecideCount = WholeValue(Text1->text());
+    m_mainWindow.SettleTray();
     for (int i = 0; i <= m_lottery.LastLot; ++i) {
         m_mainWindow.SetImage2Visible(i, true);
         m_mainWindow.SetImage2ToolTip(i, m_lottery.LotNames[i]);

@@ -38,6 +38,7 @@ public:
     void StartTimer1() override { timer = true; }
     void StopTimer1() override { timer = false; }
     bool Timer1Running() const override { return timer; }
+    void SettleTray() override {}
     void MessageBox(const QString& prompt, MsgIcon, const QString&) override
     {
         if (onBox)

@@ -25,6 +25,7 @@ public:
     QStringList log;  // the order of calls that matter for ordering tests
     QList<RecordedBox> boxes;
     std::function<void(int)> onPress;  // wired to the tray's click handler
+    std::function<void()> onSettle;    // wired to the tray's settling
     std::function<void(const RecordedBox&)> whileBoxOpen;
 
     FakeTrayWindow()
@@ -58,6 +59,12 @@ public:
     void StartTimer1() override { timerRunning = true; log << QStringLiteral("start"); }
     void StopTimer1() override { timerRunning = false; log << QStringLiteral("stop"); }
     bool Timer1Running() const override { return timerRunning; }
+    void SettleTray() override
+    {
+        log << QStringLiteral("settle");
+        if (onSettle)
+            onSettle();
+    }
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override
     {
         boxes.append({prompt, icon, title});

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <limits>
+#include <random>
 
 namespace {
 // Lot left and top that put its centre on the tray circle's centre.
@@ -82,6 +83,9 @@ private slots:
     void decisionStopsTimerInSameTick();
     void tickDuringBoxDoesNothing();
     void disabledRightButtonIgnoresTick();
+    void settleTray_data();
+    void settleTray();
+    void longAutoSessionStaysOnTray();
 };
 
 void TstTray::fallBoundary_data()
@@ -518,6 +522,76 @@ void TstTray::disabledRightButtonIgnoresTick()
     rig.tray.Timer1Timer();
     QCOMPARE(rig.window.log.last(), QStringLiteral("press 1"));
     QCOMPARE(rig.tray.TrayOffset(), 0);
+}
+
+void TstTray::settleTray_data()
+{
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<int>("settled");
+    QTest::newRow("in the middle") << QList<int>{} << 0;
+    QTest::newRow("one step left stays") << QList<int>{0} << -50;
+    QTest::newRow("one step right stays") << QList<int>{1} << 50;
+    QTest::newRow("two steps left") << QList<int>{0, 0} << 0;
+    QTest::newRow("three steps right") << QList<int>{1, 1, 1} << 0;
+}
+
+void TstTray::settleTray()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(int, settled);
+    Rig rig;
+    rig.play({}, 2);
+    for (int index : presses)
+        rig.tray.Command1Click(index);
+    rig.tray.SettleTray();
+    QCOMPARE(rig.tray.TrayOffset(), settled);
+    QCOMPARE(rig.window.image1Left, 240 + settled);
+}
+
+namespace {
+class SeededRandom final : public RandomSource {
+public:
+    std::mt19937 engine{20261220};
+    float operator()() override { return float(engine() >> 8) * (1.0f / 16777216.0f); }
+    void Reseed() override {}
+};
+}  // namespace
+
+void TstTray::longAutoSessionStaysOnTray()
+{
+    // Lottery after lottery in auto mode, each set up as the wizard's Finish
+    // does: every one ends with exactly one answer, and the tray stays near
+    // the middle of the window.
+    FakeTrayWindow window;
+    Module1 lottery;
+    SeededRandom random;
+    Tray tray(window, lottery, random);
+    window.onPress = [&](int i) { tray.Command1Click(i); };
+    int answers = 0;
+    window.whileBoxOpen = [&](const RecordedBox& box) {
+        answers += box.prompt.startsWith(QStringLiteral("神の答えは"));
+    };
+    for (int n = 0; n < 300; ++n) {
+        lottery.ResetLottery();
+        lottery.LastLot = 2;
+        lottery.DecideCount = 2;
+        tray.SettleTray();
+        for (int i = 0; i <= 2; ++i)
+            ScatterLot(window, random, i);
+        window.rockEnabled = {true, true};
+        window.autoEnabled = true;
+        window.boxes.clear();
+        window.log.clear();
+        answers = 0;
+        tray.Command2Click();
+        QCOMPARE(window.autoCaption, QStringLiteral("手動"));
+        for (int tick = 0; window.timerRunning; ++tick) {
+            QVERIFY2(tick < 100000, "no answer");
+            QVERIFY(std::abs(int(tray.TrayOffset())) <= 100);
+            tray.Timer1Timer();
+        }
+        QVERIFY2(answers == 1, qPrintable(QStringLiteral("lottery %1: %2 answers").arg(n).arg(answers)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTray)

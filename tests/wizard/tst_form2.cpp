@@ -774,6 +774,7 @@ void TstForm2::finish()
     for (int i = n; i < 10; ++i)
         QVERIFY2(!rig.window.lotVisible[i], "a lot of the earlier lottery stays on the tray");
     QCOMPARE(int(rig.lottery.DecideCount), decide);
+    QCOMPARE(rig.window.log.count(QStringLiteral("settle")), 1);
     QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{true, true}));
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(!rig.random.exhausted);
