@@ -33,10 +33,16 @@ static QString IconFile(int size)
 
 QIcon AppIcon()
 {
-    QIcon icon;
-    for (int size : IconSizes())
-        icon.addFile(IconFile(size), QSize(size, size));
-    return icon;
+    // One icon for every window: each new icon would fill the pixmap cache
+    // afresh with its scaled copies, a wizard's worth per lottery. Never
+    // freed, since pixmaps must not outlive the application object.
+    static const QIcon* const icon = [] {
+        auto* made = new QIcon;
+        for (int size : IconSizes())
+            made->addFile(IconFile(size), QSize(size, size));
+        return made;
+    }();
+    return *icon;
 }
 
 }  // namespace Art

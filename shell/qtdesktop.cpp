@@ -61,7 +61,7 @@ protected:
         m_scroll->setWidgetResizable(true);
         const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
         const QSize labelSize(label->width() + bar, most - rest);
-        grid->replaceWidget(label, m_scroll);
+        delete grid->replaceWidget(label, m_scroll);
         m_scroll->setWidget(label);
         m_scroll->setFixedSize(labelSize);
         setFixedSize(width() + bar, most);
