@@ -138,6 +138,33 @@ def snapshot(pid):
             "hwm_kb": kb("VmHWM"), "rss_kb": kb("VmRSS")}
 
 
+def composition(pid):
+    """Resident memory now, by what backs it (kB)."""
+    parts = {"private": 0, "fonts": 0, "libraries": 0, "shared memory": 0, "program": 0,
+             "other": 0}
+    exe = os.path.realpath(f"/proc/{pid}/exe")
+    where = None
+    for line in open(f"/proc/{pid}/smaps"):
+        if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+            fields = line.split()
+            path = fields[5] if len(fields) > 5 else ""
+            if path.startswith("/usr/share/fonts") or path.endswith((".ttf", ".otf", ".ttc")):
+                where = "fonts"
+            elif path == exe:
+                where = "program"
+            elif ".so" in path:
+                where = "libraries"
+            elif path.startswith(("/memfd:", "/SYSV")):
+                where = "shared memory"
+            elif path in ("", "[heap]", "[stack]") or path.startswith("[anon"):
+                where = "private"
+            else:
+                where = "other"
+        elif line.startswith("Rss:"):
+            parts[where] += int(line.split()[1])
+    return parts
+
+
 def difference(a, b):
     """Wake-ups per second and CPU share between two snapshots."""
     seconds = b["t"] - a["t"]
@@ -244,9 +271,10 @@ def bare_life(args):
     time.sleep(args.settle)
     idle = sample(w.pid, args.idle)
     hwm = snapshot(w.pid)["hwm_kb"]
+    parts = composition(w.pid)
     w.proc.terminate()
     w.finish()
-    return {"idle": idle, "hwm_kb": hwm}
+    return {"idle": idle, "hwm_kb": hwm, "composition_kb": parts}
 
 
 def lottery(args, lots=("alpha", "beta", "gamma"), decide=2):
@@ -262,6 +290,7 @@ def lottery(args, lots=("alpha", "beta", "gamma"), decide=2):
     w.wait("draw", WIZARD, win=wiz, timeout=30)
     time.sleep(args.settle)
     stages["wizard_kb"] = snapshot(pid)["hwm_kb"]
+    parts = {"wizard": composition(pid)}
     idle_wizard = sample(pid, args.idle)
     shot(shots, "1-wizard")
 
@@ -328,6 +357,7 @@ def lottery(args, lots=("alpha", "beta", "gamma"), decide=2):
     time.sleep(0.3)
     final = snapshot(pid)
     stages["answer_kb"] = final["hwm_kb"]
+    parts["answer"] = composition(pid)
     # The exit command from the menu, opened by the mouse: with no window
     # manager the keyboard focus does not go back to the main window when a
     # box closes.
@@ -339,7 +369,7 @@ def lottery(args, lots=("alpha", "beta", "gamma"), decide=2):
     w.finish()
     if args.verbose:
         print("\n".join(w.log))
-    return {"hwm_kb": final["hwm_kb"], "stages_hwm_kb": stages, "idle_wizard": idle_wizard,
+    return {"hwm_kb": final["hwm_kb"], "stages_hwm_kb": stages, "composition_kb": parts, "idle_wizard": idle_wizard,
             "idle_tray": idle_tray, "auto": auto, "exit_status": ev["status"]}
 
 

@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""Turns the raw figures of one bench/run.sh into a table on the terminal and
+a Markdown report (bench/RESULTS.md)."""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import subprocess
+
+
+def sh(*cmd):
+    try:
+        r = subprocess.run(cmd, capture_output=True, text=True)
+        return (r.stdout + r.stderr).strip()
+    except OSError:
+        return ""
+
+
+def machine(cores_used):
+    cpu = re.search(r"Model name:\s*(.+)", sh("lscpu"))
+    mem = re.search(r"MemTotal:\s*(\d+) kB", open("/proc/meminfo").read())
+    osr = re.search(r'PRETTY_NAME="([^"]+)"', open("/etc/os-release").read())
+    return {
+        "CPU": cpu.group(1) if cpu else platform.processor(),
+        "Cores": f"{os.cpu_count()} (X server on core {cores_used.split(',')[0]}, "
+                 f"measured programs on core {cores_used.split(',')[1]})",
+        "Memory": f"{int(mem.group(1)) / 1024 / 1024:.1f} GiB" if mem else "?",
+        "OS": f"{osr.group(1) if osr else '?'}, Linux {platform.release()}",
+        "Qt": sh("pkg-config", "--modversion", "Qt6Core") or "?",
+        "Compilers": f"{sh('g++', '-dumpfullversion')} (g++, Release), "
+                     f"clang {sh('clang++', '-dumpversion')} (fuzzer)",
+        "X server": f"Xvfb {sh('dpkg-query', '-W', '-f=${Version}', 'xvfb')}, "
+                    "1024×768×24, no window manager",
+    }
+
+
+def keyvalues(path):
+    out = {}
+    for line in open(path):
+        if "=" in line:
+            k, v = line.strip().split("=", 1)
+            try:
+                out[k] = float(v)
+            except ValueError:
+                out[k] = v
+    return out
+
+
+def fuzz_stats(results):
+    log = open(os.path.join(results, "fuzz.log"), errors="replace").read()
+    stat = {k: int(v) for k, v in re.findall(r"stat::(\w+):\s+(\d+)", log)}
+    findings = sorted(os.listdir(os.path.join(results, "fuzz", "findings")))
+    corpus = len(os.listdir(os.path.join(results, "fuzz", "corpus")))
+    seconds = re.search(r"Done \d+ runs in (\d+) second", log)
+    disagreements = re.findall(r"(UTF-\d+ reading disagrees.*?WholeValue[^\n]*)", log, re.S)
+    errors = re.findall(r"==\d+==\s*ERROR: (.*)", log)
+    return {"executions": stat.get("number_of_executed_units", 0),
+            "per_second": stat.get("average_exec_per_sec", 0),
+            "new_units": stat.get("new_units_added", 0),
+            "peak_rss_mb": stat.get("peak_rss_mb", 0),
+            "seconds": int(seconds.group(1)) if seconds else 0,
+            "corpus": corpus, "findings": findings,
+            "disagreements": disagreements, "errors": errors}
+
+
+def fairness(results):
+    rows = []
+    lines = open(os.path.join(results, "fairness.tsv")).read().splitlines()
+    for line in lines[1:]:
+        f = line.split("\t")
+        two = re.match(r"(\d+) \(([\d.]+)%\)", f[7])
+        rows.append({"lots": int(f[0]), "lotteries": int(f[1]), "decide": int(f[2]),
+                     "chi2": float(f[3]), "p": float(f[4]), "steps": float(f[5]),
+                     "falls": int(f[6]), "two": int(two.group(1)), "two_pct": float(two.group(2)),
+                     "min": float(f[8]), "max": float(f[9])})
+    return rows
+
+
+def step(results):
+    data = json.load(open(os.path.join(results, "step.json")))
+    out = {}
+    for b in data["benchmarks"]:
+        name, agg = b["run_name"], b.get("aggregate_name", "")
+        out.setdefault(name, {})[agg] = b["real_time"]
+        out[name]["unit"] = b["time_unit"]
+    return out
+
+
+def yes(ok):
+    return "yes" if ok else "**no**"
+
+
+def ms(s):
+    return f"{s['median']:.1f} ms (IQR {s['q1']:.1f}–{s['q3']:.1f}, range {s['min']:.1f}–{s['max']:.1f})"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--results", required=True)
+    p.add_argument("--command", required=True)
+    p.add_argument("--cores", required=True)
+    p.add_argument("--out", required=True)
+    a = p.parse_args()
+    r = a.results
+
+    d = json.load(open(os.path.join(r, "desktop.json")))
+    st, bare, lot = d["startup"], d["bare"], d["lottery"]
+    cad = keyvalues(os.path.join(r, "cadence.txt"))
+    bm = step(r)
+    fair = fairness(r)
+    fz = fuzz_stats(r)
+    load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
+            open(os.path.join(r, "load-after.txt")).read().split()[:3])
+
+    b_ms = st["bare_window_ms"]["median"]
+    splash_ratio = st["splash_ms"]["median"] / b_ms
+    wizard_ratio = st["wizard_minus_600_ms"]["median"] / b_ms
+    mem_ratio = lot["hwm_kb"] / bare["hwm_kb"]
+    bare_wake = bare["idle"]["wakeups_per_s"]
+    wiz, tray, auto = lot["idle_wizard"], lot["idle_tray"], lot["auto"]
+    intervals = int(cad["intervals"])
+    drift_total = cad["drift_ms_per_tick"] * intervals
+
+    def mb(kb):
+        return f"{kb / 1024:.1f} MiB"
+
+    summary = [
+        ("Start to splash on screen", f"{st['splash_ms']['median']:.1f} ms",
+         f"{b_ms:.1f} ms", f"{splash_ratio:.2f}×", "≤ 1.25×", yes(splash_ratio <= 1.25)),
+        ("Start to wizard on screen − 600 ms", f"{st['wizard_minus_600_ms']['median']:.1f} ms",
+         f"{b_ms:.1f} ms", f"{wizard_ratio:.2f}×", "≤ 1.25×", yes(wizard_ratio <= 1.25)),
+        ("Peak resident memory (whole lottery)", mb(lot["hwm_kb"]), mb(bare["hwm_kb"]),
+         f"{mem_ratio:.2f}×", "≤ 1.3×", yes(mem_ratio <= 1.3)),
+        ("Idle at the wizard: wake-ups / CPU",
+         f"{wiz['wakeups_per_s']:.2f}/s, {wiz['cpu_percent']:.3f}%",
+         f"{bare_wake:.2f}/s, {bare['idle']['cpu_percent']:.3f}%", "",
+         "no wake-ups of its own", yes(wiz["wakeups_per_s"] <= bare_wake + 0.1)),
+        ("Idle at the tray: wake-ups / CPU",
+         f"{tray['wakeups_per_s']:.2f}/s, {tray['cpu_percent']:.3f}%",
+         f"{bare_wake:.2f}/s, {bare['idle']['cpu_percent']:.3f}%", "",
+         "no wake-ups of its own", yes(tray["wakeups_per_s"] <= bare_wake + 0.1)),
+        ("CPU while auto-rocking, a whole lottery (3 lots, boxes closed as they come)",
+         f"{auto['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(auto["cpu_percent"] < 1)),
+        ("CPU while auto-rocking, 10 lots, boxes counted not shown (harness)",
+         f"{cad['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(cad["cpu_percent"] < 1)),
+        (f"Auto-rock cadence, mean of {intervals} intervals",
+         f"{cad['mean_ms']:.2f} ms (sd {cad['sd_ms']:.2f})", "", "",
+         "within 2% of 100 ms", yes(abs(cad["mean_ms"] - 100) <= 2)),
+        (f"Auto-rock drift over {intervals} ticks", f"{drift_total:+.2f} ms "
+         f"({cad['drift_ms_per_tick']:+.5f} ms/tick)", "", "", "none",
+         yes(abs(drift_total) <= 10)),
+        ("Fuzzing: disagreements or errors", f"{len(fz['findings'])} in {fz['executions']:,} runs",
+         "", "", "none", yes(not fz["findings"] and not fz["errors"])),
+    ]
+
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    L = []
+    L.append("# Measurements of ソラリム against a bare Qt program\n")
+    L.append(f"Measured {now}. Reproduce with `{a.command}` from the top of the source tree "
+             "(it installs what it lacks, builds Release into `build/bench` and a clang build "
+             "into `build/fuzz`, starts its own Xvfb on a free display :95–:99, and rewrites "
+             "this file).\n")
+    L.append("| Machine | |\n|---|---|")
+    for k, v in machine(a.cores).items():
+        L.append(f"| {k} | {v} |")
+    L.append(f"| Load average | {' '.join(load[0])} before, {' '.join(load[1])} after "
+             "(other work on the machine shows in the spreads) |\n")
+
+    L.append("## Summary\n")
+    L.append("| Figure | ソラリム | bare Qt | ratio | target | holds |\n|---|---|---|---|---|---|")
+    for row in summary:
+        L.append("| " + " | ".join(row) + " |")
+    L.append("")
+
+    L.append("## Start-up\n")
+    n = st["bare_window_ms"]["n"]
+    L.append(f"{n} runs of each program, interleaved in pairs of random order after two "
+             "warm-up pairs. Times from just before `fork()` to the first pixels of the "
+             "window drawn on the X server.\n")
+    L.append("| | median (IQR, range) | mean ± sd |\n|---|---|---|")
+    for key, name in [("bare_window_ms", "bare Qt: window on screen"),
+                      ("splash_mapped_ms", "ソラリム: splash mapped"),
+                      ("splash_ms", "ソラリム: splash on screen"),
+                      ("wizard_ms", "ソラリム: wizard on screen"),
+                      ("wizard_minus_600_ms", "ソラリム: wizard on screen − 600 ms")]:
+        s = st[key]
+        L.append(f"| {name} | {ms(s)} | {s['mean']:.1f} ± {s['sd']:.1f} ms |")
+    L.append("")
+
+    L.append("## Memory\n")
+    sk = lot["stages_hwm_kb"]
+    L.append(f"Peak resident memory (VmHWM) of ソラリム over a whole scripted lottery: "
+             f"{mb(lot['hwm_kb'])}; at the wizard {mb(sk['wizard_kb'])}, at the tray "
+             f"{mb(sk['tray_kb'])}, after the answer {mb(sk['answer_kb'])}. The bare program "
+             f"over its life showing its window: {mb(bare['hwm_kb'])}.\n")
+
+    cb, cw, ca = bare["composition_kb"], lot["composition_kb"]["wizard"], lot["composition_kb"]["answer"]
+    L.append("What the resident memory is made of (Rss from /proc/<pid>/smaps, kB; \"fonts\" are "
+             "the font files FreeType maps, \"private\" the heap and anonymous memory):\n")
+    L.append("| backed by | bare Qt | ソラリム at the wizard | ソラリム after the answer | "
+             "difference at the answer |\n|---|---|---|---|---|")
+    for k in cb:
+        L.append(f"| {k} | {cb[k]:,} | {cw[k]:,} | {ca[k]:,} | {ca[k] - cb[k]:+,} |")
+    L.append(f"| **all** | {sum(cb.values()):,} | {sum(cw.values()):,} | {sum(ca.values()):,} | "
+             f"{sum(ca.values()) - sum(cb.values()):+,} |\n")
+
+    L.append("## Idle and auto-rocking, per thread\n")
+    L.append("Wake-ups are voluntary context switches (a thread going to sleep and being woken "
+             "again), summed over the process's threads; CPU is their run time.\n")
+    L.append("| State | seconds | thread | wake-ups/s | CPU % |\n|---|---|---|---|---|")
+    for name, s in [("bare Qt, window shown", bare["idle"]), ("ソラリム at the wizard", wiz),
+                    ("ソラリム at the tray", tray), ("ソラリム auto-rocking a lottery", auto)]:
+        for t, v in s["threads"].items():
+            L.append(f"| {name} | {s['seconds']:.1f} | {t} | {v['wakeups_per_s']:.2f} | "
+                     f"{v['cpu_percent']:.3f} |")
+        L.append(f"| {name} | {s['seconds']:.1f} | **all** | **{s['wakeups_per_s']:.2f}** | "
+                 f"**{s['cpu_percent']:.3f}** |")
+    L.append(f"\nThe auto-rocked lottery took {auto['lottery_s']:.1f} s from the click on 自動 "
+             f"to the answer, with {auto['boxes']} boxes (open {auto['box_open_s']:.1f} s in "
+             "all, each closed with Return 0.3 s after it appeared).\n")
+
+    L.append("## Auto-rock cadence\n")
+    L.append(f"`{intervals}` intervals between deliveries of `Timer1`'s timer event in the real "
+             f"`Form1` on the {cad['platform']} platform: mean {cad['mean_ms']:.3f} ms, sd "
+             f"{cad['sd_ms']:.3f} ms, min {cad['min_ms']:.2f}, 1st percentile "
+             f"{cad['p01_ms']:.2f}, median {cad['median_ms']:.2f}, 99th percentile "
+             f"{cad['p99_ms']:.2f}, max {cad['max_ms']:.2f} ms. The whole run took "
+             f"{cad['total_ms']:.1f} ms against {cad['ideal_total_ms']:.0f} ms ideal; the "
+             f"least-squares slope of each tick's lateness is {cad['drift_ms_per_tick']:+.5f} "
+             f"ms per tick. {int(cad['falls'])} falls happened on the way (counted, not shown).\n")
+
+    L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
+    L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
+    for name, v in bm.items():
+        L.append(f"| {name} | {v.get('mean', 0):.1f} {v['unit']} | {v.get('median', 0):.1f} "
+                 f"{v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
+    L.append("\nOne step with ten lots, through the tray logic alone (the window behind it "
+             "records places and drops boxes).\n")
+
+    L.append("## Fairness\n")
+    L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "
+             f"decided at {fair[0]['decide']} falls, played as auto-rock plays them. p is the "
+             "chi-square test of equal shares; \"two outside\" counts falls where more than one "
+             "lot lay off the tray at once (the lower index is counted first).\n")
+    L.append("| lots | chi² | p | mean steps | falls | two outside | lowest share | highest share |"
+             "\n|---|---|---|---|---|---|---|---|")
+    for f in fair:
+        L.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
+                 f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
+                 f"{f['max']:.4f} |")
+    L.append("")
+
+    L.append("## Fuzzing\n")
+    L.append(f"`fuzz_numbertext` (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer) "
+             f"ran {fz['seconds']} s: {fz['executions']:,} inputs ({fz['per_second']:,}/s), "
+             f"{fz['new_units']} new inputs kept ({fz['corpus']} in the working corpus), peak "
+             f"{fz['peak_rss_mb']} MB. Each input is read as UTF-8 and as UTF-16 and both "
+             "readings are compared with a slow reference reader in the target. Findings: "
+             + (", ".join(fz["findings"]) if fz["findings"] else "none") + ".\n")
+    for text in fz["disagreements"]:
+        L.append("```\n" + text + "\n```")
+
+    L.append(open(os.path.join(os.path.dirname(__file__), "methods.md")).read().rstrip() + "\n")
+
+    with open(a.out, "w") as f:
+        f.write("\n".join(L))
+
+    width = max(len(row[0]) for row in summary)
+    print(f"{'figure':<{width}}  {'solarim':<28} {'bare':<22} {'ratio':<7} {'target':<22} holds")
+    for row in summary:
+        print(f"{row[0]:<{width}}  {row[1]:<28} {row[2]:<22} {row[3]:<7} {row[4]:<22} "
+              f"{row[5].replace('*', '')}")
+
+
+if __name__ == "__main__":
+    main()

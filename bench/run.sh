@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds what the measurements need (Release, and a clang build for the
+# fuzzer), runs every benchmark against a bare Qt program under a private
+# Xvfb, prints a table and writes bench/RESULTS.md.
+#
+#   bench/run.sh            the full run (about 6 minutes)
+#   bench/run.sh --quick    fewer repeats, for trying the script out;
+#                           writes build/bench/results/RESULTS.md instead
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+command_line="bench/run.sh${1:+ $1}"
+
+BENCH_PACKAGES=(
+  libbenchmark-dev libxcb1-dev libxcb-damage0-dev
+  clang libclang-rt-dev
+  xvfb xauth x11-utils xdotool imagemagick python3 util-linux
+)
+solarim_install_packages "${SOLARIM_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+
+root=$SOLARIM_ROOT
+build=$root/build/bench
+fuzzbuild=$root/build/fuzz
+results=$build/results
+jobs=${SOLARIM_JOBS:-2}
+rm -rf "$results"
+mkdir -p "$results"
+
+echo "== building (Release)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
+  -DSOLARIM_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence bench_step fairness >/dev/null
+cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
+cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
+
+# The X server on one core, the measured programs alone on another.
+cores=$(nproc)
+if [ "$cores" -ge 3 ]; then xcore=$((cores - 2)); pcore=$((cores - 1))
+elif [ "$cores" -eq 2 ]; then xcore=0; pcore=1
+else xcore=0; pcore=0
+fi
+
+display=
+for n in 95 96 97 98 99; do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "no free display among :95-:99" >&2; exit 1; }
+runtime=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+taskset -c "$xcore" Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$results/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime
+chmod 700 "$runtime"
+
+if [ "$quick" -eq 1 ]; then
+  runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100
+else
+  runs=30; idle=10; lotteries=100000; fuzz_seconds=60; intervals=600
+fi
+cat /proc/loadavg >"$results/load-before.txt"
+
+echo "== start-up, memory and idle, $runs runs each (programs on core $pcore, X on core $xcore)"
+python3 "$root/bench/shell/desktop.py" --xwatch "$build/bench/shell/xwatch" \
+  --solarim "$build/shell/solarim" --bare "$build/bench/bare/bare" --cpu "$pcore" \
+  --runs "$runs" --idle "$idle" --shots "$results/shots" --out "$results/desktop.json"
+
+echo "== auto-rock cadence, $intervals ticks"
+taskset -c "$pcore" "$build/bench/shell/cadence" "$intervals" >"$results/cadence.txt"
+
+echo "== rocking step"
+taskset -c "$pcore" "$build/bench/tray/bench_step" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$results/step.json" 2>/dev/null
+
+echo "== fairness, $lotteries lotteries per lot count"
+taskset -c "$pcore" "$build/bench/tray/fairness" "$lotteries" >"$results/fairness.tsv"
+
+echo "== fuzzing for $fuzz_seconds s"
+mkdir -p "$results/fuzz/corpus" "$results/fuzz/findings"
+taskset -c "$pcore" "$fuzzbuild/bench/wizard/fuzz_numbertext" -max_total_time="$fuzz_seconds" \
+  -print_final_stats=1 -dict="$root/bench/wizard/numbertext.dict" \
+  -artifact_prefix="$results/fuzz/findings/" \
+  "$results/fuzz/corpus" "$root/bench/wizard/corpus" >"$results/fuzz.log" 2>&1 || true
+cat /proc/loadavg >"$results/load-after.txt"
+
+out=$root/bench/RESULTS.md
+[ "$quick" -eq 1 ] && out=$results/RESULTS.md
+python3 "$root/bench/report.py" --results "$results" --command "$command_line" \
+  --cores "$xcore,$pcore" --out "$out"
+echo "== written: $out"
