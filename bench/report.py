@@ -174,6 +174,12 @@ def main():
         L.append("| " + " | ".join(row) + " |")
     L.append("")
 
+    held = [row[0] for row in summary if row[5] == "yes"]
+    missed = [row[0] for row in summary if row[5] != "yes"]
+    L.append(f"Targets that hold: {len(held)} of {len(summary)}."
+             + (" Missed: " + "; ".join(missed) + " (see the notes)." if missed else "") + "\n")
+    L.append(open(os.path.join(os.path.dirname(__file__), "notes.md")).read().rstrip() + "\n")
+
     L.append("## Start-up\n")
     n = st["bare_window_ms"]["n"]
     L.append(f"{n} runs of each program, interleaved in pairs of random order after two "
