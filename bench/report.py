@@ -74,7 +74,9 @@ def fairness(results):
         rows.append({"lots": int(f[0]), "lotteries": int(f[1]), "decide": int(f[2]),
                      "chi2": float(f[3]), "p": float(f[4]), "steps": float(f[5]),
                      "falls": int(f[6]), "two": int(two.group(1)), "two_pct": float(two.group(2)),
-                     "min": float(f[8]), "max": float(f[9])})
+                     "min": float(f[8]), "max": float(f[9]),
+                     "shares": f[10].split() if len(f) > 10 else [],
+                     "lost": f[11].split() if len(f) > 11 else []})
     return rows
 
 
@@ -256,6 +258,12 @@ def main():
         L.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
                  f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
                  f"{f['max']:.4f} |")
+    L.append("\nEach lot's share of the answers, lot 1 first, and the falls that were never "
+             "counted because a lower lot's fall put every lot back while this one still lay "
+             "off the tray:\n")
+    L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
+    for f in fair:
+        L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
     L.append("")
 
     L.append("## Fuzzing\n")

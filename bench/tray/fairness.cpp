@@ -52,12 +52,16 @@ struct Result {
     long steps = 0;
     long falls = 0;
     long doubleOutside = 0;
+    // Falls never counted: a lot still off the tray when a lower one's fall
+    // puts every lot back.
+    std::vector<long> lost;
 };
 
 Result Play(int lots, int decide, int lotteries)
 {
     Result r;
     r.answers.assign(lots, 0);
+    r.lost.assign(lots, 0);
     BenchWindow window;
     Module1 lottery;
     ClockRandomSource random;
@@ -74,9 +78,15 @@ Result Play(int lots, int decide, int lotteries)
         }
         // A tally box: the lots are not yet put back, so count those outside.
         ++r.falls;
+        // The lowest lot outside is the one that fell: the ones below it were
+        // tested before and lay inside.
         int outside = 0;
-        for (int i = 0; i < lots; ++i)
-            outside += IsOffTray(window.left[i], window.top[i], tray->TrayOffset());
+        for (int i = 0; i < lots; ++i) {
+            if (!IsOffTray(window.left[i], window.top[i], tray->TrayOffset()))
+                continue;
+            if (outside++ > 0)
+                ++r.lost[i];
+        }
         if (outside > 1)
             ++r.doubleOutside;
     };
@@ -108,7 +118,8 @@ int main(int argc, char** argv)
 {
     const int lotteries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int decide = argc > 2 ? std::atoi(argv[2]) : 2;
-    std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share\n");
+    std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
+                "\tshares by lot\tlost falls by lot\n");
     for (int lots = 2; lots <= 10; ++lots) {
         const Result r = Play(lots, decide, lotteries);
         const double expected = double(lotteries) / lots;
@@ -119,9 +130,15 @@ int main(int argc, char** argv)
             hi = std::max(hi, double(a) / lotteries);
         }
         const double p = GammaQ((lots - 1) / 2.0, chi2 / 2.0);
-        std::printf("%d\t%d\t%d\t%.2f\t%.3f\t%.1f\t%ld\t%ld (%.3f%%)\t%.4f\t%.4f\n", lots, lotteries,
+        std::printf("%d\t%d\t%d\t%.2f\t%.3f\t%.1f\t%ld\t%ld (%.3f%%)\t%.4f\t%.4f\t", lots, lotteries,
                     decide, chi2, p, double(r.steps) / lotteries, r.falls, r.doubleOutside,
                     100.0 * r.doubleOutside / std::max(1L, r.falls), lo, hi);
+        for (int i = 0; i < lots; ++i)
+            std::printf(i ? " %.4f" : "%.4f", double(r.answers[i]) / lotteries);
+        std::printf("\t");
+        for (int i = 0; i < lots; ++i)
+            std::printf(i ? " %ld" : "%ld", r.lost[i]);
+        std::printf("\n");
     }
     return 0;
 }
