@@ -58,6 +58,10 @@ void TstNumberText::numericValue_data()
     QTest::newRow("huge negative") << "-" + QString(400, u'9')
                                    << -std::numeric_limits<double>::infinity();
     QTest::newRow("tiny") << "0." + QString(400, u'0') + "1" << 0.0;
+    // Below the smallest normal double the value is still read, not lost to 0.
+    QTest::newRow("subnormal") << "0." + QString(310, u'0') + "25" << 2.5e-311;
+    QTest::newRow("sign after point stops") << ".-5" << 0.0;
+    QTest::newRow("no-break space stops") << QStringLiteral("1\u00A02") << 1.0;
 }
 
 void TstNumberText::numericValue()
