@@ -11,11 +11,13 @@ SOLARIM_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
-# What the tests need on top: a headless X server, screenshots, input, and
-# the desktop's own checkers of the desktop entry and the AppStream file.
+# What the tests need on top: a headless X server, screenshots, input, the
+# desktop's own checkers of the desktop entry and the AppStream file, and a
+# private session bus with the accessibility bus and its Python bindings.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 solarim_install_packages() {

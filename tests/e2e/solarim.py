@@ -1,0 +1,250 @@
+"""What a user of ソラリム meets, in the words of its screens: the windows,
+the wizard's pages and buttons, the tray's buttons and the message boxes.
+Each step waits until the program shows its result."""
+
+import session as S
+
+MAIN_TITLE = "ソラリム"
+WIZARD = "神籤ウイザード"
+PAGE_TITLES = [
+    "神籤ウイザード　－ はじめに",
+    "神籤ウイザード　－ 籤の数の決定",
+    "神籤ウイザード　－ 籤を書く",
+    "神籤ウイザード　－ 決定までの回数の指定",
+    "神籤ウイザード　－ 完了",
+]
+# Access keys are spoken without their "&".
+BACK = "<<　戻る(B)"
+NEXT = "次へ(N)  >>"
+FINISH = "完了(F)"
+NUMBER = "数"
+SPINNER = "数の増減"
+ROCK_LEFT = "盆を左に揺らす"
+ROCK_RIGHT = "盆を右に揺らす"
+AUTO = "自動"
+MANUAL = "手動"
+TALLY_TITLE = "神籤"
+CAUTION = "注意"
+FILL_EVERY_LOT = "籤は全て記入してください！"
+MENU_START = "開始(S)"
+MENU_WIZARD = "神籤ウイザード...(K)"
+MENU_EXIT = "終了(E)"
+
+
+def lot_field_name(i):
+    return f"籤 {i + 1}"
+
+
+def answer_text(lot):
+    return f"神の答えは{lot}に決定しました"
+
+
+class Box:
+    """A message box on screen."""
+
+    def __init__(self, window):
+        self.window = window
+        self.title = window.get_name()
+        label = S.find(window, role="label")
+        # The label's name holds the prompt as plain lines.
+        self.text = label.get_name() if label else None
+        self.ok = S.find(window, role="push button", name="OK")
+
+    def lines(self):
+        return self.text.split("\n")
+
+
+def box(program):
+    """The message box on screen, if there is one."""
+    for window in program.windows():
+        if window.get_role_name() == "alert":
+            return window
+    return None
+
+
+def wait_box(program, what="a message box", timeout=None):
+    return Box(program.session.wait_until(what, lambda: box(program), timeout))
+
+
+def close_box(program, found):
+    """Presses OK and waits until this box has gone (another may follow it)."""
+    program.session.press(found.ok)
+
+    def gone():
+        shown = box(program)
+        return shown is None or shown.path != found.window.path
+
+    program.session.wait_until(f"the box {found.title!r} to close", gone)
+
+
+def tally(found):
+    """The lines of a tally box as (lot, count) pairs."""
+    assert found.title == TALLY_TITLE, found.title
+    assert found.text.endswith("\n"), repr(found.text)
+    pairs = []
+    for line in found.text[:-1].split("\n"):
+        lot, count = line.split("\t")
+        pairs.append((lot, int(count)))
+    return pairs
+
+
+class Wizard:
+    def __init__(self, program):
+        self.program = program
+        self.session = program.session
+
+    def window(self):
+        return self.program.window(starts=WIZARD)
+
+    def wait_open(self):
+        return self.program.wait_window("the wizard", starts=WIZARD)
+
+    def page(self):
+        window = self.window()
+        if window is None:
+            return None
+        return PAGE_TITLES.index(window.get_name()) + 1
+
+    def wait_page(self, page):
+        self.session.wait_until(f"wizard page {page}", lambda: self.page() == page)
+        return self.window()
+
+    def button(self, name):
+        return S.find(self.wait_open(), role="push button", name=name)
+
+    def control(self, role, name):
+        return S.find(self.wait_open(), role=role, name=name)
+
+    def lot_fields(self):
+        window = self.wait_open()
+        return [node for node in S.find_all(window, role="text")
+                if node.get_name().startswith("籤 ")]
+
+    def number(self):
+        return self.control("text", NUMBER)
+
+    def next(self, to_page):
+        self.session.press(self.button(NEXT))
+        return self.wait_page(to_page)
+
+    def set_number(self, value):
+        """Types the number into the entry as a user does: click, select, type."""
+        entry = self.number()
+        self.session.click(entry)
+        self.session.wait_until("the entry to take the focus", lambda: S.focused(entry))
+        self.session.keys("ctrl+a", *list(value))
+        self.session.wait_until(f"the entry to read {value}", lambda: S.text(entry) == value)
+
+    def write_lots(self, lots):
+        fields = self.session.wait_until(
+            f"{len(lots)} lot fields", lambda: len(self.lot_fields()) == len(lots)
+            and self.lot_fields())
+        for field, lot in zip(fields, lots):
+            S.set_text(field, lot)
+        self.session.wait_until("the lots to be written",
+                                lambda: [S.text(f) for f in fields] == list(lots))
+        return fields
+
+    def walk(self, lots, decide="2", shot_prefix="wizard"):
+        """From page 1 to Finish, with a screenshot of every page."""
+        shot = self.session.shot
+        self.wait_page(1)
+        shot(f"{shot_prefix}-page1")
+        self.next(2)
+        self.set_number(str(len(lots)))
+        shot(f"{shot_prefix}-page2")
+        self.next(3)
+        self.write_lots(lots)
+        shot(f"{shot_prefix}-page3")
+        self.next(4)
+        entry = self.number()
+        self.session.wait_until("the entry to read 2", lambda: S.text(entry) == "2")
+        if decide != "2":
+            self.set_number(decide)
+        shot(f"{shot_prefix}-page4")
+        self.next(5)
+        shot(f"{shot_prefix}-page5")
+        self.session.press(self.button(FINISH))
+        self.program.wait_gone("the wizard", starts=WIZARD)
+
+
+class Tray:
+    """The main window's tray and its buttons."""
+
+    def __init__(self, program):
+        self.program = program
+        self.session = program.session
+
+    def window(self):
+        return self.program.wait_window("the main window", name=MAIN_TITLE, role="frame")
+
+    def button(self, name):
+        return S.find(self.window(), role="push button", name=name)
+
+    def activate(self):
+        """Clicks the tray, as a user does to bring the window to the front
+        (there is no window manager to do it when the wizard closes)."""
+        window = self.window()
+        self.session.click(S.find(window, role="image"))
+        self.session.wait_until("the main window to be active", lambda: S.active(window))
+
+    def lots(self):
+        """The lot pictures on screen, by their accessible names."""
+        images = S.find_all(self.window(), role="image")
+        return [image.get_name() for image in images if image.get_name()]
+
+    def menu(self, item):
+        return S.find(self.window(), role="menu item", name=item, visible=False)
+
+
+class Falls:
+    """The tally boxes of one lottery, each checked against the ones before."""
+
+    def __init__(self, program, lots, decide, shot_prefix=""):
+        self.program = program
+        self.prefix = shot_prefix
+        self.lots = list(lots)
+        self.decide = decide
+        self.tallies = []
+
+    def counts(self):
+        return [count for _, count in self.tallies[-1]] if self.tallies else [0] * len(self.lots)
+
+    def take(self, found):
+        """Checks a tally box and closes it; returns the answer box when this
+        fall decided the lottery."""
+        session = self.program.session
+        assert not found.text.startswith("神の答えは"), \
+            f"an answer before any lot reached {self.decide}: {found.text}"
+        pairs = tally(found)
+        assert [lot for lot, _ in pairs] == self.lots, pairs
+        counts = [count for _, count in pairs]
+        rises = [after - was for after, was in zip(counts, self.counts())]
+        # One fall per box: one lot up by one, the rest as they were.
+        assert sorted(rises) == [0] * (len(self.lots) - 1) + [1], (self.counts(), counts)
+        assert max(counts) <= self.decide, counts
+        self.tallies.append(pairs)
+        session.log(f"tally {len(self.tallies)}: {counts}")
+        session.shot(f"{self.prefix}tally-{len(self.tallies)}")
+        close_box(self.program, found)
+        if self.decide not in counts:
+            return None
+        # The answer comes with the fall that reaches the count, right after
+        # its tally box.
+        answer = wait_box(self.program, "the answer")
+        session.shot(f"{self.prefix}answer")
+        session.log(f"answer: {answer.text}")
+        return answer
+
+    def decided(self):
+        """The lot that reached the count."""
+        winners = [lot for lot, count in self.tallies[-1] if count == self.decide]
+        assert len(winners) == 1, self.tallies[-1]
+        return winners[0]
+
+    def play(self, timeout):
+        """Closes the boxes as they come until the answer, and returns it."""
+        while True:
+            answer = self.take(wait_box(self.program, "a fall", timeout))
+            if answer:
+                return answer
