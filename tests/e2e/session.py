@@ -71,7 +71,14 @@ class TimedOut(AssertionError):
 
 
 class Session:
+    # The accessibility library binds to the first session's buses for the
+    # life of the process.
+    _opened = False
+
     def __init__(self, test_name):
+        if Session._opened:
+            raise RuntimeError("one session per process: run each test on its own")
+        Session._opened = True
         self.test_name = test_name
         self.binary = os.environ["SOLARIM_BINARY"]
         self.shots = os.path.join(os.environ["SOLARIM_SHOTS"], test_name)

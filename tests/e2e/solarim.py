@@ -13,6 +13,14 @@ PAGE_TITLES = [
     "神籤ウイザード　－ 決定までの回数の指定",
     "神籤ウイザード　－ 完了",
 ]
+PAGE_MESSAGES = [
+    "神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+    "指示に従い次に進んで下さい。",
+    "籤の数を決定します。審議したい事項の数を入力してください。ただし２～１０までの数の間です。",
+    "籤に事項を入力してください",
+    "籤が盆から何回落ちたら決定か決めてください。",
+    "神籤の準備が整いました！！「完了」を押すと神籤が行えます。",
+]
 # Access keys are spoken without their "&".
 BACK = "<<　戻る(B)"
 NEXT = "次へ(N)  >>"
@@ -126,6 +134,16 @@ class Wizard:
     def next(self, to_page):
         self.session.press(self.button(NEXT))
         return self.wait_page(to_page)
+
+    def back(self, to_page):
+        self.session.press(self.button(BACK))
+        return self.wait_page(to_page)
+
+    def x_window(self):
+        """The wizard's window on the X server."""
+        window = self.wait_open()
+        return self.session.wait_until("the wizard's X window",
+                                       lambda: self.program.x_window(window.get_name()))
 
     def set_number(self, value):
         """Types the number into the entry as a user does: click, select, type."""

@@ -3,8 +3,9 @@
 import unittest
 
 import session as S
-from solarim import (AUTO, BACK, MAIN_TITLE, MANUAL, ROCK_LEFT, ROCK_RIGHT, TALLY_TITLE, Box,
-                     Falls, Tray, Wizard, answer_text, box, close_box, tally, wait_box)
+from solarim import (AUTO, BACK, FINISH, MAIN_TITLE, MANUAL, ROCK_LEFT, ROCK_RIGHT, SPINNER,
+                     TALLY_TITLE, WIZARD, Box, Falls, Tray, Wizard, answer_text, box, close_box,
+                     tally, wait_box)
 
 # One fall takes about 80 ticks of 100 ms on average; a few hundred are rare.
 FALL_TIMEOUT = 240
@@ -139,6 +140,45 @@ class WholeLottery(unittest.TestCase):
             if answer:
                 close_box(program, answer)
         session.shot("stopped")
+
+
+class AutoRock(unittest.TestCase):
+    def test_auto_rock_to_an_answer(self):
+        lots = ["一", "二", "三", "四", "五", "六", "七", "八", "九", "十"]
+        with S.Session("auto_rock") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            wizard.next(2)
+            # Ten is reached with the spinner: typed, its "1" would be refused.
+            spinner = wizard.control("scroll bar", SPINNER)
+            self.assertTrue(spinner.get_value_iface().set_current_value(10))
+            session.wait_until("the entry to read 10", lambda: S.text(wizard.number()) == "10")
+            session.shot("ten-lots")
+            wizard.next(3)
+            wizard.write_lots(lots)
+            session.shot("ten-lots-written")
+            wizard.next(4)
+            wizard.set_number("3")
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts=WIZARD)
+
+            tray = Tray(program)
+            self.assertEqual(tray.lots(), lots)
+            session.shot("ready")
+            session.press(tray.button(AUTO))
+            session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
+            falls = Falls(program, lots, 3)
+            answer = falls.play(FALL_TIMEOUT)
+            self.assertEqual(answer.text, answer_text(falls.decided()))
+            close_box(program, answer)
+            # The answer stops the tray: nothing more can be rocked.
+            session.wait_until("play to stop", lambda: not any(
+                S.enabled(tray.button(name)) for name in (ROCK_LEFT, ROCK_RIGHT, AUTO)))
+            self.assertIsNotNone(tray.button(AUTO), "the auto button reads 自動 again")
+            self.assertIsNone(box(program))
+            session.shot("decided")
 
 
 if __name__ == "__main__":
