@@ -175,6 +175,7 @@ void Form1::CreateControls(QWidget* client)
     // Created back to front: a later sibling is drawn over an earlier one.
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("盆"));
     PlaceImage1();
 
     for (int i = 0; i < Module1::MaxLots; ++i) {

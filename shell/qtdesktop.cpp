@@ -125,6 +125,10 @@ void QtDesktop::MessageBox(const QString& prompt, MsgIcon icon, const QString& t
     // Read out as the lines they are, not cell by cell.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setAccessibleName(shown.plain);
+    // The icon tells a warning from a notice; say so to those who cannot see it.
+    if (auto* mark = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        mark->setAccessibleName(icon == MsgIcon::Exclamation ? QStringLiteral("警告")
+                                                             : QStringLiteral("情報"));
     box.exec();
 }
 

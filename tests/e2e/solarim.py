@@ -47,6 +47,22 @@ def answer_text(lot):
     return f"神の答えは{lot}に決定しました"
 
 
+# Containers: read through their children, no name needed.
+CONTAINER_ROLES = {"filler", "panel", "menu bar", "popup menu", "separator"}
+
+
+def unnamed(window):
+    """Controls and pictures on screen that a screen reader could only call
+    by their kind."""
+    missing = []
+    for node in S.descendants(window):
+        if not S.showing(node) or node.get_role_name() in CONTAINER_ROLES:
+            continue
+        if not node.get_name().strip():
+            missing.append(S.describe(node))
+    return missing
+
+
 class Box:
     """A message box on screen."""
 
@@ -235,6 +251,7 @@ class Falls:
         assert not found.text.startswith("神の答えは"), \
             f"an answer before any lot reached {self.decide}: {found.text}"
         pairs = tally(found)
+        assert not unnamed(found.window), unnamed(found.window)
         assert [lot for lot, _ in pairs] == self.lots, pairs
         counts = [count for _, count in pairs]
         rises = [after - was for after, was in zip(counts, self.counts())]

@@ -3,8 +3,8 @@
 import unittest
 
 import session as S
-from solarim import (CAUTION, FILL_EVERY_LOT, MENU_WIZARD, PAGE_TITLES, Box, Tray, Wizard,
-                     close_box, lot_field_name, wait_box)
+from solarim import (CAUTION, FILL_EVERY_LOT, MENU_WIZARD, NEXT, Tray, Wizard, close_box, unnamed,
+                     wait_box)
 
 
 class Refusal(unittest.TestCase):
@@ -17,12 +17,14 @@ class Refusal(unittest.TestCase):
             wizard.set_number("3")
             wizard.next(3)
             fields = wizard.write_lots(["松", "", "竹"])
-            session.press(wizard.button("次へ(N)  >>"))
+            session.press(wizard.button(NEXT))
             found = wait_box(program, "the refusal")
             session.shot("refused")
             self.assertEqual(found.title, CAUTION)
             self.assertEqual(found.text, FILL_EVERY_LOT)
             self.assertTrue(S.focused(found.ok), "OK takes the focus: Enter closes the box")
+            self.assertEqual(found.window.get_role_name(), "alert")
+            self.assertEqual(unnamed(found.window), [])
             close_box(program, found)
             # Still page 3, every field as it was.
             self.assertEqual(wizard.page(), 3)

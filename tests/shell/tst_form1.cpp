@@ -426,7 +426,8 @@ void TstForm1::lotTexts()
     QCOMPARE(access->text(QAccessible::Name), text);
     QCOMPARE(access->text(QAccessible::Description), text);
 
-    // The rock buttons say what they do.
+    // The tray is named, and the rock buttons say what they do.
+    QCOMPARE(rig.image(QStringLiteral("Image1"))->accessibleName(), QStringLiteral("盆"));
     QCOMPARE(rig.rock(0)->accessibleName(), QStringLiteral("盆を左に揺らす"));
     QCOMPARE(rig.rock(1)->accessibleName(), QStringLiteral("盆を右に揺らす"));
 }

@@ -6,6 +6,7 @@
 #include "version_frm.h"
 #include "wizarddriver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -299,6 +300,11 @@ void TstMenu::aboutWindow()
     QVERIFY(!about->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // A screen reader announces it as a dialog, not as a pane.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(about.data());
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Dialog);
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("ソラリムについて"));
 
     QCOMPARE(about->Picture1->geometry(), QRect(8, 8, 33, 33));
     QVERIFY(!about->Picture1->pixmap().isNull());

@@ -121,14 +121,18 @@ void TstQtDesktop::realBox_data()
 {
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("shownIcon");
-    QTest::newRow("information") << int(MsgIcon::Information) << int(QMessageBox::Information);
-    QTest::newRow("exclamation") << int(MsgIcon::Exclamation) << int(QMessageBox::Warning);
+    QTest::addColumn<QString>("iconName");
+    QTest::newRow("information") << int(MsgIcon::Information) << int(QMessageBox::Information)
+                                 << QStringLiteral("情報");
+    QTest::newRow("exclamation") << int(MsgIcon::Exclamation) << int(QMessageBox::Warning)
+                                 << QStringLiteral("警告");
 }
 
 void TstQtDesktop::realBox()
 {
     QFETCH(int, icon);
     QFETCH(int, shownIcon);
+    QFETCH(QString, iconName);
 
     QWidget owner;
     owner.show();
@@ -173,6 +177,8 @@ void TstQtDesktop::realBox()
     QCOMPARE(seen.format, BoxDisplayText(prompt).format);
     QCOMPARE(seen.text, BoxDisplayText(prompt).text);
     QVERIFY2(seen.spoken.contains(QStringLiteral("梅\t1\n桜\t0\n")), qPrintable(seen.spoken.join('|')));
+    // The icon is read as what it means.
+    QVERIFY2(seen.spoken.contains(iconName), qPrintable(seen.spoken.join('|')));
 }
 
 void TstQtDesktop::tallPromptStaysOnScreen_data()

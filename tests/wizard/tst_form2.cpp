@@ -5,6 +5,7 @@
 #include "scriptedrandom.h"
 #include "tray.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -214,6 +215,13 @@ void TstForm2::window()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!f->windowIcon().isNull());
+    // A screen reader announces it as a dialog with its title, not as a pane.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(f);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Dialog);
+    QCOMPARE(access->text(QAccessible::Name), Pages[0].title);
+    rig.walkTo(3);
+    QCOMPARE(access->text(QAccessible::Name), Pages[2].title);
 
     // Centred on the screen's free area; this platform draws no frame.
     const QRect area = f->screen()->availableGeometry();

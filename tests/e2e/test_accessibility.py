@@ -1,0 +1,99 @@
+"""What a screen reader finds: every window announced as one, every control
+named and reachable with Tab, every lot picture telling its lot."""
+
+import unittest
+
+import session as S
+from solarim import (AUTO, BACK, FINISH, MAIN_TITLE, MENU_EXIT, MENU_START, MENU_WIZARD, NEXT,
+                     NUMBER, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, ROCK_RIGHT, SPINNER, Tray,
+                     Wizard, lot_field_name, unnamed)
+
+WINDOW_ROLES = {"frame", "dialog", "window", "alert"}
+ABOUT_TITLE = "ソラリムについて"
+
+
+def focused_name(window):
+    for node in S.descendants(window):
+        if S.showing(node) and S.focused(node):
+            return node.get_name()
+    return None
+
+
+class Accessibility(unittest.TestCase):
+    def check_window(self, window, title):
+        self.assertEqual(window.get_name(), title)
+        self.assertIn(window.get_role_name(), WINDOW_ROLES,
+                      f"{title} is announced as a {window.get_role_name()}, not as a window")
+        self.assertEqual(unnamed(window), [], f"unnamed on {title}")
+
+    def check_tab_cycle(self, session, window, expected):
+        """Tab visits exactly the expected controls, in order, and comes back."""
+        start = session.wait_until("a focused control", lambda: focused_name(window))
+        self.assertIn(start, expected)
+        i = expected.index(start)
+        for step in range(len(expected)):
+            wanted = expected[(i + step + 1) % len(expected)]
+            session.keys("Tab")
+            session.wait_until(f"Tab to reach {wanted}", lambda: focused_name(window) == wanted)
+
+    def test_everything_named_and_reachable(self):
+        lots = ["山", "川", "海"]
+        with S.Session("accessibility") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+            tab_order = {
+                1: [NEXT],
+                2: [BACK, NEXT, NUMBER, SPINNER],
+                3: [BACK, NEXT] + [lot_field_name(i) for i in range(len(lots))],
+                4: [BACK, NEXT, NUMBER, SPINNER],
+                5: [BACK, FINISH],
+            }
+            for page in range(1, 6):
+                window = wizard.wait_page(page)
+                session.shot(f"wizard-page{page}")
+                self.check_window(window, PAGE_TITLES[page - 1])
+                instruction = S.find(window, role="label")
+                self.assertEqual(instruction.get_name(), PAGE_MESSAGES[page - 1])
+                self.check_tab_cycle(session, window, tab_order[page])
+                if page == 2:
+                    wizard.set_number(str(len(lots)))
+                elif page == 3:
+                    wizard.write_lots(lots)
+                if page < 5:
+                    wizard.next(page + 1)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts="神籤ウイザード")
+
+            tray = Tray(program)
+            main = tray.window()
+            tray.activate()
+            session.shot("main")
+            self.check_window(main, MAIN_TITLE)
+            # Each lot picture on the tray tells its lot, in order.
+            pictures = [node for node in S.find_all(main, role="image") if node.get_name() in lots]
+            self.assertEqual([p.get_name() for p in pictures], lots)
+            self.assertEqual([p.get_description() for p in pictures], lots)
+            self.assertEqual(tray.button(AUTO).get_description() != "", True,
+                             "the auto button says what it switches")
+            # Play starts with the focus on "＜".
+            self.assertEqual(focused_name(main), ROCK_LEFT)
+            self.check_tab_cycle(session, main, [ROCK_LEFT, ROCK_RIGHT, AUTO])
+
+            # The menu as a screen reader lists it, hidden items included.
+            items = [node.get_name() for node in S.find_all(main, role="menu item", visible=False)]
+            self.assertEqual(items, [MENU_START, MENU_WIZARD, MENU_EXIT, "ヘルプ(H)",
+                                     "ヘルプの表示(H)", ABOUT_TITLE])
+
+            session.press(tray.menu(ABOUT_TITLE))
+            about = program.wait_window("the about window", name=ABOUT_TITLE)
+            session.shot("about")
+            self.check_window(about, ABOUT_TITLE)
+            texts = [node.get_name() for node in S.find_all(about, role="label")]
+            self.assertIn("ソラリム", texts)
+            self.assertIn("ver 1.1.1", texts)
+            session.press(S.find(about, role="push button", name="OK"))
+            program.wait_gone("the about window", name=ABOUT_TITLE)
+
+
+if __name__ == "__main__":
+    S.run(__name__)
