@@ -29,6 +29,7 @@ NUMBER = "数"
 SPINNER = "数の増減"
 ROCK_LEFT = "盆を左に揺らす"
 ROCK_RIGHT = "盆を右に揺らす"
+TRAY = "盆"
 AUTO = "自動"
 MANUAL = "手動"
 TALLY_TITLE = "神籤"
@@ -223,9 +224,11 @@ class Tray:
         self.session.wait_until("the main window to be active", lambda: S.active(window))
 
     def lots(self):
-        """The lot pictures on screen, by their accessible names."""
+        """The texts of the lot pictures on screen, in order."""
         images = S.find_all(self.window(), role="image")
-        return [image.get_name() for image in images if image.get_name()]
+        # The first picture is the tray itself, under all the lots.
+        assert images and images[0].get_name() == TRAY, [S.describe(i) for i in images]
+        return [image.get_name() for image in images[1:]]
 
     def menu(self, item):
         return S.find(self.window(), role="menu item", name=item, visible=False)

@@ -70,8 +70,8 @@ class Accessibility(unittest.TestCase):
             session.shot("main")
             self.check_window(main, MAIN_TITLE)
             # Each lot picture on the tray tells its lot, in order.
-            pictures = [node for node in S.find_all(main, role="image") if node.get_name() in lots]
-            self.assertEqual([p.get_name() for p in pictures], lots)
+            self.assertEqual(tray.lots(), lots)
+            pictures = S.find_all(main, role="image")[1:]
             self.assertEqual([p.get_description() for p in pictures], lots)
             self.assertEqual(tray.button(AUTO).get_description() != "", True,
                              "the auto button says what it switches")
