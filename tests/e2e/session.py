@@ -81,10 +81,15 @@ class Session:
         Session._opened = True
         self.test_name = test_name
         self.binary = os.environ["SOLARIM_BINARY"]
-        self.shots = os.path.join(os.environ["SOLARIM_SHOTS"], test_name)
-        shutil.rmtree(self.shots, ignore_errors=True)
-        os.makedirs(self.shots)
-        self.work = tempfile.mkdtemp(prefix=f"solarim-e2e-{test_name}-")
+        out = os.environ["SOLARIM_E2E_OUT"]
+        # Screenshots and the logs of what the session ran stay in the build
+        # folder; the sockets go in a short path that is removed afterwards.
+        self.shots = os.path.join(out, "shots", test_name)
+        self.work = os.path.join(out, "logs", test_name)
+        for folder in (self.shots, self.work):
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+        self.runtime = tempfile.mkdtemp(prefix="solarim-e2e-")
         self._processes = []
         self._shot_number = 0
         self._started = time.monotonic()
@@ -117,10 +122,9 @@ class Session:
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                              "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER",
                              "QT_QPA_PLATFORM", "QT_ACCESSIBILITY", "NO_AT_BRIDGE")}
-        runtime = os.path.join(self.work, "runtime")
-        os.mkdir(runtime, 0o700)
         # The accessibility bus puts its socket here: one per test.
-        base["XDG_RUNTIME_DIR"] = runtime
+        os.chmod(self.runtime, 0o700)
+        base["XDG_RUNTIME_DIR"] = self.runtime
 
         # The X server picks a free display number itself and tells it.
         r, w = os.pipe()
@@ -194,7 +198,8 @@ class Session:
         for process in reversed(self._processes):
             self._end(process)
         self._processes.clear()
-        self.log("desktop closed")
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        self.log(f"desktop closed; logs in {self.work}")
 
     def _end(self, process):
         if process.poll() is not None:
@@ -312,6 +317,8 @@ class Program:
         """The program's root on the accessibility bus, once it is there."""
         if self._app is None:
             def registered():
+                if not self.alive():
+                    raise AssertionError(f"the program ended with {self.process.returncode}")
                 desktop = self.session.desktop
                 for i in range(desktop.get_child_count()):
                     app = desktop.get_child_at_index(i)

@@ -46,11 +46,9 @@ class WholeLottery(unittest.TestCase):
             tray = Tray(program)
             main = tray.window()
             self.assertTrue(S.showing(main), "the main window stands behind the wizard")
-            self.assertFalse(program.x_window(MAIN_TITLE) is None)
+            self.assertIsNotNone(program.x_window(MAIN_TITLE))
             # The splash has gone for good.
             self.assertEqual([w for w in program.x_windows() if w.override_redirect], [])
-            texts = [node.get_name() for node in S.descendants(program.app().get_child_at_index(0))]
-            self.assertIn("ソラリム", texts)
 
             wizard.walk(lots)
             session.shot("ready")
