@@ -1,5 +1,6 @@
 """Whole lotteries on the real program, from the splash to the answer."""
 
+import time
 import unittest
 
 import session as S
@@ -82,10 +83,14 @@ class WholeLottery(unittest.TestCase):
             session.log("the program has ended")
 
     def rock_by_hand(self, session, program, tray, falls):
-        """A few presses of the rock buttons, by every means a user has:
-        the accessibility action, the mouse and the keyboard."""
-        ways = ["action", "action", "mouse", "mouse", "key", "key"]
-        for n, way in enumerate(ways):
+        """Presses the rock buttons until the first fall, by every means a
+        user has in turn: the accessibility action, the mouse, the keyboard."""
+        ways = ["action", "mouse", "key"]
+        deadline = time.monotonic() + FALL_TIMEOUT
+        n = 0
+        while not falls.tallies:
+            self.assertLess(time.monotonic(), deadline, f"no fall in {n} presses")
+            way = ways[n % len(ways)]
             left, right = tray.button(ROCK_LEFT), tray.button(ROCK_RIGHT)
             if n == 0:
                 # Both are enabled at the start; the left one goes first.
@@ -101,13 +106,17 @@ class WholeLottery(unittest.TestCase):
                 session.keys("space")
             session.wait_until(f"rocking by {way}",
                                lambda: not S.enabled(pressed) and S.enabled(other))
-            # The turn and the focus pass to the other button.
-            session.wait_until("the focus on the other button", lambda: S.focused(other))
             found = box(program)
             if found is not None:
                 answer = falls.take(Box(found))
                 if answer:
                     return answer
+                # The box took the window's place at the front.
+                tray.activate()
+            # The turn and the focus pass to the other button.
+            session.wait_until("the focus on the other button", lambda: S.focused(other))
+            n += 1
+        session.log(f"rocked {n} times by hand")
         session.shot("rocked-by-hand")
         return None
 
