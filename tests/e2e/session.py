@@ -92,6 +92,7 @@ class Session:
         self.runtime = tempfile.mkdtemp(prefix="solarim-e2e-")
         self._processes = []
         self._shot_number = 0
+        self._launches = 0
         self._started = time.monotonic()
         self.x = None
         self.env = None
@@ -270,7 +271,8 @@ class Session:
 
     def launch(self):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        process = self._spawn([self.binary], f"solarim-{len(self._processes)}.log", env=env)
+        self._launches += 1
+        process = self._spawn([self.binary], f"solarim-{self._launches}.log", env=env)
         self.log(f"started {self.binary} as {process.pid}")
         return Program(self, process)
 
