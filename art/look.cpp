@@ -1,11 +1,28 @@
 #include "look.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+
+namespace {
+QStringList& DialogClasses()
+{
+    static QStringList names;
+    return names;
+}
+
+QAccessibleInterface* DialogFactory(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && DialogClasses().contains(className))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
+}  // namespace
 
 namespace Twips {
 int Px(double twips)
@@ -54,6 +71,17 @@ void CentreOnScreen(QWidget* window)
     QRect outer(QPoint(), window->size().grownBy(frame));
     outer.moveCenter(screen->availableGeometry().center());
     window->move(outer.topLeft());
+}
+
+void AnnounceAsDialog(const QString& className)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(DialogFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (!DialogClasses().contains(className))
+        DialogClasses() << className;
 }
 
 RuleLine::RuleLine(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role)

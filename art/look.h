@@ -38,6 +38,10 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 // screen: the desktop draws the same frame around each.
 void CentreOnScreen(QWidget* window);
 
+// A plain widget window reads as a pane to a screen reader; windows of the
+// class named here are announced as the dialogs they are.
+void AnnounceAsDialog(const QString& className);
+
 // One line of a rule across a window, in a colour of the palette so that it
 // follows the desktop's colours. Two of them, a dark one two pixels high and
 // a light one over its lower row, make the etched rule.

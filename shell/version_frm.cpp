@@ -4,32 +4,15 @@
 #include "pictures.h"
 #include "look.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-
-namespace {
-// A plain widget window reads as a pane to a screen reader; the about window
-// is announced as a dialog.
-QAccessibleInterface* AccessibleVersionFrm(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("version_frm") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-    return nullptr;
-}
-}  // namespace
 
 version_frm::version_frm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(AccessibleVersionFrm);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    AnnounceAsDialog(QStringLiteral("version_frm"));
     setObjectName(QStringLiteral("version_frm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ソラリムについて"));

@@ -5,8 +5,6 @@
 #include "pictures.h"
 #include "tray.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -20,15 +18,6 @@
 
 namespace {
 
-// A plain widget window reads as a pane to a screen reader; the wizard is
-// announced as the dialog it is.
-QAccessibleInterface* AccessibleForm2(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("Form2") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-    return nullptr;
-}
-
 const QString Caution = QStringLiteral("注意");
 const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
 
@@ -40,11 +29,7 @@ Form2::Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Des
                           | Qt::WindowCloseButtonHint),
       m_lottery(lottery), m_mainWindow(mainWindow), m_random(random), m_desktop(desktop)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(AccessibleForm2);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    AnnounceAsDialog(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(UiFont());
     setFixedSize(Twips::Size(6315, 5010));
