@@ -14,10 +14,6 @@
 #include <QToolTip>
 
 namespace {
-// Lot left and top that put its centre on the tray circle's centre.
-constexpr float MidLeft = 2362.5f - 135.0f;
-constexpr float MidTop = 2242.5f - 135.0f;
-constexpr float MaxDraw = 0.99999994f;
 
 const QString Left = QString(QChar(0xFF1C));
 const QString Right = QString(QChar(0xFF1E));
@@ -52,16 +48,8 @@ struct Rig {
             form.SetImage2Top(i, MidTop);
         }
     }
-    void still(int lots)
-    {
-        for (int i = 0; i < lots; ++i)
-            random.push({0, 0, 0, 0});
-    }
-    void scatter(int lots)
-    {
-        for (int i = 0; i < lots; ++i)
-            random.push({0.5f, 0.5f});
-    }
+    void still(int lots) { random.pushStill(lots); }
+    void scatter(int lots) { random.pushScatter(lots); }
     bool showUp()
     {
         form.show();

@@ -9,10 +9,6 @@
 #include <random>
 
 namespace {
-// Lot left and top that put its centre on the tray circle's centre.
-constexpr float MidLeft = 2362.5f - 135.0f;
-constexpr float MidTop = 2242.5f - 135.0f;
-constexpr float MaxDraw = 0.99999994f;  // largest float below 1
 
 struct Rig {
     FakeTrayWindow window;
@@ -33,18 +29,8 @@ struct Rig {
         }
         lottery.DecideCount = std::int16_t(decide);
     }
-    // Draws for a jostle that leaves every lot where it is.
-    void still(int lots)
-    {
-        for (int i = 0; i < lots; ++i)
-            random.push({0, 0, 0, 0});
-    }
-    // Draws for a re-scatter of every lot to the same spot.
-    void scatter(int lots)
-    {
-        for (int i = 0; i < lots; ++i)
-            random.push({0.5f, 0.5f});
-    }
+    void still(int lots) { random.pushStill(lots); }
+    void scatter(int lots) { random.pushScatter(lots); }
     QStringList boxPrompts() const
     {
         QStringList out;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float MaxDraw = 0.99999994f;  // largest float below 1
-
 const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 struct PageText {
