@@ -76,7 +76,9 @@ def fairness(results):
                      "falls": int(f[6]), "two": int(two.group(1)), "two_pct": float(two.group(2)),
                      "min": float(f[8]), "max": float(f[9]),
                      "shares": f[10].split() if len(f) > 10 else [],
-                     "lost": f[11].split() if len(f) > 11 else []})
+                     "lost": f[11].split() if len(f) > 11 else [],
+                     "off_centre": int(f[12]), "settled": int(f[13]),
+                     "lowest": int(f[14]), "highest": int(f[15]), "outside": int(f[16])})
     return rows
 
 
@@ -264,6 +266,19 @@ def main():
     L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
     for f in fair:
         L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
+    L.append("")
+    L.append("### Where the tray wanders\n")
+    L.append("The lotteries of each row are played one after another on one main window, so the "
+             "tray carries its place over from each lottery to the next. It goes back to the "
+             "middle when a lottery begins only where one step either way would take its "
+             "picture past an edge of the window (twips; 50 is one step, 15 one pixel).\n")
+    L.append("| lots | began off the middle | began by going back to the middle | offsets reached "
+             "| steps with the tray not wholly in the window |\n|---|---|---|---|---|")
+    for f in fair:
+        n = f["lotteries"]
+        L.append(f"| {f['lots']} | {f['off_centre']:,} ({100 * f['off_centre'] / n:.1f}%) | "
+                 f"{f['settled']:,} ({100 * f['settled'] / n:.2f}%) | {f['lowest']} to "
+                 f"{f['highest']} | {f['outside']:,} |")
     L.append("")
 
     L.append("## Fuzzing\n")

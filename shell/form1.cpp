@@ -21,8 +21,7 @@
 using namespace TrayGeometry;
 
 namespace {
-constexpr int ClientWidth = 4680;
-constexpr int ClientHeight = 4650;
+const QString AnswerMark = QStringLiteral("神の答え");
 // A lot's text longer than a line of its tooltip wraps; the tip shows this
 // many characters at the most.
 constexpr qsizetype ToolTipLine = 40;
@@ -117,7 +116,7 @@ void Form1::ShowWizard(WizardMode mode)
     // A closed window may linger until its deferred deletion runs; it is gone
     // all the same, and showing it again would let that deletion take it.
     if (!m_wizard || m_wizard->isHidden())
-        m_wizard = new Form2(m_lottery, *this, m_random, m_desktop);
+        m_wizard = new Form2(m_lottery, m_tray, m_random, m_desktop);
     if (mode == WizardMode::Modal) {
         m_wizard->ShowModal();
         return;
@@ -213,9 +212,8 @@ void Form1::LoadPictures()
 {
     const qreal ratio = devicePixelRatio();
     Image1->setPixmap(Art::Picture(QStringLiteral("tray"), ratio));
-    const QPixmap lot = Art::Picture(QStringLiteral("lot"), ratio);
-    for (QLabel* image : Image2)
-        image->setPixmap(lot);
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        ShowLot(i);
 }
 
 void Form1::PlaceImage1()
@@ -282,20 +280,47 @@ void Form1::SetImage2Visible(int i, bool visible)
 
 void Form1::SetImage2ToolTip(int i, const QString& text)
 {
+    m_lotText.at(i) = text;
+    ShowLot(i);
+}
+
+void Form1::SetImage2Answer(int i, bool answer)
+{
+    m_lotAnswer.at(i) = answer;
+    ShowLot(i);
+}
+
+void Form1::ShowLot(int i)
+{
     QLabel* image = Image2.at(i);
+    const QString& text = m_lotText.at(i);
+    const bool answer = m_lotAnswer.at(i);
+    image->setPixmap(
+        Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"), devicePixelRatio()));
+    // The answer lies over the other lots so that its seal shows; otherwise a
+    // higher index lies over a lower one. The buttons stay on top.
+    QWidget* above = answer || i + 1 == Module1::MaxLots ? static_cast<QWidget*>(Command1[0])
+                                                          : Image2[i + 1];
+    if (above)
+        image->stackUnder(above);
+
     // The tip shows the lot's text as typed, even when it looks like markup.
     // A long text wraps, and beyond a few lines the tip shows only its start:
     // a tip wider than the screen shows nothing readable. Screen readers and
     // the tally still get all of it.
-    if (text.size() > ToolTipLine) {
+    QString tip;
+    if (answer || text.size() > ToolTipLine) {
         const bool cut = text.size() > ToolTipLength;
-        image->setToolTip(QStringLiteral("<p style=\"white-space:pre-wrap\">")
-                          + (cut ? text.first(ToolTipLength) : text).toHtmlEscaped()
-                          + (cut ? QStringLiteral("…") : QString()) + QStringLiteral("</p>"));
+        tip = QStringLiteral("<p style=\"white-space:pre-wrap\">");
+        if (answer)
+            tip += QStringLiteral("<b>") + AnswerMark + QStringLiteral("</b><br>");
+        tip += (cut ? text.first(ToolTipLength) : text).toHtmlEscaped()
+               + (cut ? QStringLiteral("…") : QString()) + QStringLiteral("</p>");
     } else
-        image->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
+        tip = Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text;
+    image->setToolTip(tip);
     image->setAccessibleName(text);
-    image->setAccessibleDescription(text);
+    image->setAccessibleDescription(answer ? AnswerMark : text);
 }
 
 bool Form1::Command1Enabled(int i) const
@@ -342,11 +367,6 @@ void Form1::StopTimer1()
 bool Form1::Timer1Running() const
 {
     return Timer1->isActive();
-}
-
-void Form1::SettleTray()
-{
-    m_tray.SettleTray();
 }
 
 void Form1::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)

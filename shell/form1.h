@@ -54,6 +54,7 @@ public:
     void SetImage2Top(int i, float top) override;
     void SetImage2Visible(int i, bool visible) override;
     void SetImage2ToolTip(int i, const QString& text) override;
+    void SetImage2Answer(int i, bool answer) override;
     bool Command1Enabled(int i) const override;
     void SetCommand1Enabled(int i, bool enabled) override;
     void FocusCommand1(int i) override;
@@ -64,7 +65,6 @@ public:
     void StopTimer1() override;
     bool Timer1Running() const override;
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
-    void SettleTray() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +75,7 @@ private:
     void LoadPictures();
     void PlaceImage1();
     void PlaceLot(int i);
+    void ShowLot(int i);
 
     Module1& m_lottery;
     RandomSource& m_random;
@@ -101,5 +102,7 @@ private:
     int m_image1Left;
     std::array<float, Module1::MaxLots> m_lotLeft{};
     std::array<float, Module1::MaxLots> m_lotTop{};
+    std::array<QString, Module1::MaxLots> m_lotText;
+    std::array<bool, Module1::MaxLots> m_lotAnswer{};
     bool m_shownBefore = false;
 };

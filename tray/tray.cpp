@@ -2,8 +2,8 @@
 
 #include "traygeometry.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace TrayGeometry;
 
@@ -110,6 +110,7 @@ void Tray::ReportFall()
             m_window.StopTimer1();
             m_window.SetCommand2Enabled(false);
             m_window.SetCommand2Caption(AutoCaption);
+            m_window.SetImage2Answer(i, true);
         }
     }
 
@@ -117,9 +118,40 @@ void Tray::ReportFall()
         ScatterLot(m_window, m_random, i);
 }
 
+void Tray::StartLottery()
+{
+    SettleTray();
+    const int last = m_lottery.LastLot;
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        m_window.SetImage2Answer(i, false);
+    for (int i = 0; i <= last; ++i) {
+        m_window.SetImage2Visible(i, true);
+        m_window.SetImage2ToolTip(i, m_lottery.LotNames[i]);
+        ScatterLot(m_window, m_random, i);
+    }
+    // Lots of an earlier, larger lottery would otherwise stay on the tray
+    // with their old texts.
+    for (int i = std::max(last + 1, 0); i < Module1::MaxLots; ++i)
+        m_window.SetImage2Visible(i, false);
+    if (last >= 0) {
+        m_window.SetCommand1Enabled(0, true);
+        m_window.SetCommand1Enabled(1, true);
+    }
+}
+
+bool TrayStaysInWindow(int trayOffset)
+{
+    // A lottery takes the tray one step to one side of where it starts.
+    const int left = TrayLeft + trayOffset;
+    return left - RockStep >= 0 && left + TrayWidth + RockStep <= ClientWidth;
+}
+
 void Tray::SettleTray()
 {
-    if (std::abs(m_trayOffset) <= RockStep)
+    // The tray carries its place over from one lottery to the next. Auto-rock
+    // starts every lottery to the left, so over many lotteries it would wander
+    // off the window, and its circle away from where the lots are scattered.
+    if (TrayStaysInWindow(m_trayOffset))
         return;
     m_window.SetImage1Left(m_window.Image1Left() - m_trayOffset);
     m_trayOffset = 0;

@@ -10,6 +10,10 @@
 // beyond it. Places in twips; the circle moves with the tray.
 bool IsOffTray(double left, double top, int trayOffset);
 
+// Whether a lottery started at this offset keeps the whole tray picture
+// inside the main window, whichever way it is rocked first.
+bool TrayStaysInWindow(int trayOffset);
+
 // Puts lot picture i at a random spot well inside the tray: top first, then left.
 void ScatterLot(TrayWindow& window, RandomSource& random, int i);
 
@@ -19,21 +23,22 @@ public:
     Tray(TrayWindow& window, Module1& lottery, RandomSource& random);
 
     std::int16_t TrayOffset() const { return m_trayOffset; }
+    TrayWindow& Window() { return m_window; }
+
+    // Puts the lots of a finished set-up on the tray and opens play: each lot
+    // in play shown with its text and scattered, the others hidden, earlier
+    // answers unmarked, the rock buttons enabled when there is a lot to rock.
+    void StartLottery();
 
     void Command1Click(int index);  // rock left (0) or right (1)
     void Command2Click();           // auto on / off
     void Timer1Timer();             // one auto-rock tick
 
-    // The tray carries its place over from one lottery to the next, but one
-    // that has wandered more than a step from the middle goes back there:
-    // auto-rock starts every lottery to the left, and over many lotteries the
-    // tray would leave the window and the lots would be placed off it.
-    void SettleTray();
-
     // True while a rocking step runs, message boxes included.
     bool InStep() const { return m_inStep; }
 
 private:
+    void SettleTray();
     void Shift(int index);
     void Jostle();
     void CheckFalls();

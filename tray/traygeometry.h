@@ -2,6 +2,10 @@
 
 // The tray and the lots on the main window, in twips.
 namespace TrayGeometry {
+// The main window's client area, which the tray picture should not leave.
+inline constexpr int ClientWidth = 4680;
+inline constexpr int ClientHeight = 4650;
+
 inline constexpr int TrayLeft = 240;  // Image1 left when TrayOffset is 0
 inline constexpr int TrayTop = 120;
 inline constexpr int TrayWidth = 4170;

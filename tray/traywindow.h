@@ -21,6 +21,8 @@ public:
     virtual void SetImage2Top(int i, float top) = 0;
     virtual void SetImage2Visible(int i, bool visible) = 0;
     virtual void SetImage2ToolTip(int i, const QString& text) = 0;
+    // Lot i drawn as the deity's answer, or as a plain lot again.
+    virtual void SetImage2Answer(int i, bool answer) = 0;
 
     // Command1(0) "＜" and Command1(1) "＞"
     virtual bool Command1Enabled(int i) const = 0;
@@ -39,7 +41,4 @@ public:
     virtual bool Timer1Running() const = 0;
 
     virtual void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) = 0;
-
-    // Before a new lottery's lots are placed: see Tray::SettleTray.
-    virtual void SettleTray() = 0;
 };

@@ -3,7 +3,6 @@
 #include "look.h"
 #include "numbertext.h"
 #include "pictures.h"
-#include "tray.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -23,11 +22,11 @@ const QString FillEveryLot = QStringLiteral("籤は全て記入してくださ�
 
 }  // namespace
 
-Form2::Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Desktop& desktop,
+Form2::Form2(Module1& lottery, Tray& tray, RandomSource& random, Desktop& desktop,
              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      m_lottery(lottery), m_mainWindow(mainWindow), m_random(random), m_desktop(desktop)
+      m_lottery(lottery), m_tray(tray), m_random(random), m_desktop(desktop)
 {
     AnnounceAsDialog(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -286,18 +285,7 @@ void Form2::Command4Click()
         m_lottery.LotNames[i] = Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
     m_lottery.DecideCount = WholeValue(Text1->text());
-    m_mainWindow.SettleTray();
-    for (int i = 0; i <= m_lottery.LastLot; ++i) {
-        m_mainWindow.SetImage2Visible(i, true);
-        m_mainWindow.SetImage2ToolTip(i, m_lottery.LotNames[i]);
-        ScatterLot(m_mainWindow, m_random, i);
-        m_mainWindow.SetCommand1Enabled(0, true);
-        m_mainWindow.SetCommand1Enabled(1, true);
-    }
-    // Lots of an earlier, larger lottery would otherwise stay on the tray
-    // with their old texts.
-    for (int i = m_lottery.LastLot + 1; i < Module1::MaxLots; ++i)
-        m_mainWindow.SetImage2Visible(i, false);
+    m_tray.StartLottery();
     ++m_page;
     close();
 }
@@ -322,7 +310,7 @@ void Form2::Unload()
     if (m_page != 6)
         m_desktop.EndProgram();
     else
-        m_mainWindow.SetCommand2Enabled(true);
+        m_tray.Window().SetCommand2Enabled(true);
 }
 
 void Form2::closeEvent(QCloseEvent* event)

@@ -3,7 +3,7 @@
 #include "desktop.h"
 #include "module1.h"
 #include "randomsource.h"
-#include "traywindow.h"
+#include "tray.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    Form2(Module1& lottery, TrayWindow& mainWindow, RandomSource& random, Desktop& desktop,
+    Form2(Module1& lottery, Tray& tray, RandomSource& random, Desktop& desktop,
           QWidget* parent = nullptr);
 
     // Shows the wizard application-modal and returns once it has closed.
@@ -54,7 +54,7 @@ private:
     int LotFieldCount() const;
 
     Module1& m_lottery;
-    TrayWindow& m_mainWindow;
+    Tray& m_tray;
     RandomSource& m_random;
     Desktop& m_desktop;
 

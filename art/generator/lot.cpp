@@ -89,7 +89,8 @@ QImage Quantise(const QImage& src, int count)
 
 }  // namespace
 
-QImage DrawLot(int scale)
+// The slip before it is reduced to sixteen colours.
+static QImage DrawSlip(int scale)
 {
     const qreal px = 1.0 / scale;  // lines stay one device pixel wide
     // The slip in its own frame, centred: the top folded down to a point.
@@ -155,6 +156,59 @@ QImage DrawLot(int scale)
                 img.setPixel(x, y, qRgb(qRed(c), qGreen(c), qBlue(c)));
         }
     over.end();
+    return img;
+}
+
+QImage DrawLot(int scale)
+{
+    return Quantise(DrawSlip(scale), 16);
+}
+
+QImage DrawLotAnswer(int scale)
+{
+    // The chosen lot: the same slip with a vermilion seal pressed on it, the
+    // character 神 left white in the ink, a little askew as a hand stamps it.
+    QImage img = DrawSlip(scale);
+    const QPointF centre(9.4, 9.6);
+    const qreal radius = 5.0;
+    QImage seal = MaskCanvas(Size * scale, Size * scale);
+    {
+        QPainter p(&seal);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(centre);
+        p.rotate(-8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(214, 38, 26));
+        p.drawEllipse(QPointF(0, 0), radius, radius);
+        // At eighteen pixels the carving would only blur the red: a plain seal.
+        if (scale >= 2) {
+            // A fine white ring inside the rim, as on a carved round seal.
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(255, 236, 228), 0.55));
+            p.drawEllipse(QPointF(0, 0), radius - 1.0, radius - 1.0);
+            QFont font(MinchoFamily());
+            font.setPixelSize(6);
+            font.setBold(true);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(font);
+            p.setPen(QColor(255, 244, 238));
+            p.drawText(QRectF(-3.5, -3.7, 7.0, 7.2), Qt::AlignCenter, QStringLiteral("神"));
+        }
+    }
+    // Ink does not take evenly: a few pale flecks in the red.
+    for (int y = 0; y < seal.height(); ++y)
+        for (int x = 0; x < seal.width(); ++x) {
+            QRgb c = qUnpremultiply(seal.pixel(x, y));
+            if (qAlpha(c) == 0)
+                continue;
+            const float fleck = Hash(x, y, 71) < 0.08f ? 0.82f : 1.f;
+            seal.setPixel(x, y, qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c),
+                                                   static_cast<int>(qAlpha(c) * fleck))));
+        }
+    QPainter p(&img);
+    p.drawImage(0, 0, seal);
+    p.end();
     return Quantise(img, 16);
 }
 

@@ -1,6 +1,6 @@
 // Draws every picture of the program into a folder:
 //   solarim-art-generator <folder> [name ...]
-// Names are the picture names (tray, lot, wizard1 ... wizard5, icon, logo);
+// Names are the picture names (tray, lot, lot-answer, wizard1 ... wizard5, icon, logo);
 // without names everything is drawn.
 
 #include "drawings.h"
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
 
     both("tray", Gen::DrawTray);
     both("lot", Gen::DrawLot);
+    both("lot-answer", Gen::DrawLotAnswer);
     for (int k = 1; k <= 5; ++k)
         both(QStringLiteral("wizard%1").arg(k), [k](int scale) { return Gen::DrawWizard(k, scale); });
     both("icon", [](int scale) { return Gen::DrawIcon(32 * scale); });

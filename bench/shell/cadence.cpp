@@ -86,14 +86,9 @@ int main(int argc, char* argv[])
     // the run never reaches.
     lottery.LastLot = 9;
     lottery.DecideCount = 32767;
-    for (int i = 0; i <= lottery.LastLot; ++i) {
+    for (int i = 0; i <= lottery.LastLot; ++i)
         lottery.LotNames[i] = QStringLiteral("事項%1").arg(i + 1);
-        window.SetImage2Visible(i, true);
-        window.SetImage2ToolTip(i, lottery.LotNames[i]);
-        ScatterLot(window, random, i);
-    }
-    window.SetCommand1Enabled(0, true);
-    window.SetCommand1Enabled(1, true);
+    window.tray().StartLottery();
 
     auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
     auto* autoButton = window.findChild<QPushButton*>(QStringLiteral("Command2"));

@@ -25,6 +25,7 @@ public:
     void SetImage2Top(int i, float t) override { top[i] = t; }
     void SetImage2Visible(int, bool) override {}
     void SetImage2ToolTip(int, const QString&) override {}
+    void SetImage2Answer(int, bool) override {}
     bool Command1Enabled(int i) const override { return rock[i]; }
     void SetCommand1Enabled(int i, bool e) override { rock[i] = e; }
     void FocusCommand1(int) override {}
@@ -38,7 +39,6 @@ public:
     void StartTimer1() override { timer = true; }
     void StopTimer1() override { timer = false; }
     bool Timer1Running() const override { return timer; }
-    void SettleTray() override {}
     void MessageBox(const QString& prompt, MsgIcon, const QString&) override
     {
         if (onBox)

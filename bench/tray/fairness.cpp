@@ -1,12 +1,14 @@
-// Plays many lotteries with the real generator, as auto-rock plays them, and
-// reports whether every lot has the same chance. Prints one line per lot count.
+// Plays many lotteries in a row with the real generator, as auto-rock plays
+// them, and reports whether every lot has the same chance and where the tray
+// wanders meanwhile. Prints one line per lot count.
 #include "benchwindow.h"
 #include "tray.h"
+#include "traygeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -55,6 +57,14 @@ struct Result {
     // Falls never counted: a lot still off the tray when a lower one's fall
     // puts every lot back.
     std::vector<long> lost;
+    // The tray's drift: lotteries that began off the middle (the carry-over),
+    // those that began by going back to the middle, the farthest it went, and
+    // steps in which the picture was not wholly inside the window.
+    long offCentreStarts = 0;
+    long settled = 0;
+    int lowest = 0;
+    int highest = 0;
+    long outsideWindow = 0;
 };
 
 Result Play(int lots, int decide, int lotteries)
@@ -65,11 +75,10 @@ Result Play(int lots, int decide, int lotteries)
     BenchWindow window;
     Module1 lottery;
     ClockRandomSource random;
-    // Each lottery on a freshly loaded window: the tray's offset carries over
-    // from one lottery to the next, and over thousands of them it would drift
-    // the circle away from where lots are scattered.
-    std::unique_ptr<Tray> tray;
-    window.onPress = [&](int i) { tray->Command1Click(i); };
+    // One main window for the whole run: the tray carries its place over from
+    // one lottery to the next, as it does for a user who plays on and on.
+    Tray tray(window, lottery, random);
+    window.onPress = [&](int i) { tray.Command1Click(i); };
     bool decided = false;
     window.onBox = [&](const QString& prompt) {
         if (prompt.startsWith(QStringLiteral("神の答えは"))) {
@@ -82,7 +91,7 @@ Result Play(int lots, int decide, int lotteries)
         // tested before and lay inside.
         int outside = 0;
         for (int i = 0; i < lots; ++i) {
-            if (!IsOffTray(window.left[i], window.top[i], tray->TrayOffset()))
+            if (!IsOffTray(window.left[i], window.top[i], tray.TrayOffset()))
                 continue;
             if (outside++ > 0)
                 ++r.lost[i];
@@ -92,18 +101,22 @@ Result Play(int lots, int decide, int lotteries)
     };
 
     for (int n = 0; n < lotteries; ++n) {
-        tray = std::make_unique<Tray>(window, lottery, random);
-        window.image1Left = 240;
         lottery.ResetLottery();
         lottery.LastLot = std::int16_t(lots - 1);
         lottery.DecideCount = std::int16_t(decide);
-        for (int i = 0; i < lots; ++i)
-            ScatterLot(window, random, i);
-        window.rock = {true, true};
+        const int before = tray.TrayOffset();
+        tray.StartLottery();
+        r.settled += tray.TrayOffset() != before;
+        r.offCentreStarts += tray.TrayOffset() != 0;
         decided = false;
         while (!decided) {
-            tray->Timer1Timer();
+            tray.Timer1Timer();
             ++r.steps;
+            const int offset = tray.TrayOffset();
+            r.lowest = std::min(r.lowest, offset);
+            r.highest = std::max(r.highest, offset);
+            const int left = window.image1Left;
+            r.outsideWindow += left < 0 || left + TrayGeometry::TrayWidth > TrayGeometry::ClientWidth;
         }
         for (int i = 0; i < lots; ++i)
             if (lottery.FallCounts[i] == decide)
@@ -119,7 +132,8 @@ int main(int argc, char** argv)
     const int lotteries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int decide = argc > 2 ? std::atoi(argv[2]) : 2;
     std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
-                "\tshares by lot\tlost falls by lot\n");
+                "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
+                "\thighest offset\tsteps outside window\n");
     for (int lots = 2; lots <= 10; ++lots) {
         const Result r = Play(lots, decide, lotteries);
         const double expected = double(lotteries) / lots;
@@ -138,7 +152,8 @@ int main(int argc, char** argv)
         std::printf("\t");
         for (int i = 0; i < lots; ++i)
             std::printf(i ? " %ld" : "%ld", r.lost[i]);
-        std::printf("\n");
+        std::printf("\t%ld\t%ld\t%d\t%d\t%ld\n", r.offCentreStarts, r.settled, r.lowest, r.highest,
+                    r.outsideWindow);
     }
     return 0;
 }

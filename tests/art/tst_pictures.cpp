@@ -42,7 +42,7 @@ void TestPictures::picture_data()
     } pictures[] = {
         {"tray", {278, 283}},   {"lot", {18, 18}},      {"wizard1", {78, 274}}, {"wizard2", {78, 274}},
         {"wizard3", {78, 274}}, {"wizard4", {78, 274}}, {"wizard5", {78, 274}}, {"icon", {32, 32}},
-        {"logo", {32, 32}},
+        {"logo", {32, 32}},     {"lot-answer", {18, 18}},
     };
     for (const auto& p : pictures)
         for (qreal ratio : {1.0, 2.0})
@@ -77,14 +77,20 @@ void TestPictures::picture()
 
 void TestPictures::lot_data()
 {
-    addScales();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("ratio");
+    for (const char* name : {"lot", "lot-answer"})
+        for (qreal ratio : {1.0, 2.0})
+            QTest::addRow("%s@%gx", name, ratio) << QString::fromLatin1(name) << ratio;
 }
 
-// The lot sits on the tray: clear around it, and a 16-colour picture.
+// The lot sits on the tray: clear around it, and a 16-colour picture. The
+// answer is the same slip with a red seal over its middle.
 void TestPictures::lot()
 {
+    QFETCH(QString, name);
     QFETCH(qreal, ratio);
-    const QImage img = Art::Picture(QStringLiteral("lot"), ratio).toImage();
+    const QImage img = Art::Picture(name, ratio).toImage();
     const int w = img.width() - 1, h = img.height() - 1;
     for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
         QCOMPARE(qAlpha(img.pixel(corner)), 0);
@@ -94,10 +100,25 @@ void TestPictures::lot()
         for (int x = 0; x < img.width(); ++x)
             colours.insert(img.pixel(x, y));
     QVERIFY2(colours.size() <= 16, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
-    // White paper in the middle.
     const QRgb middle = img.pixel(img.width() / 2, img.height() * 2 / 3);
     QCOMPARE(qAlpha(middle), 255);
-    QVERIFY(qGray(middle) > 200);
+    if (name == QStringLiteral("lot")) {
+        QVERIFY(qGray(middle) > 200);  // white paper
+        return;
+    }
+    // A seal of some 80 square pixels (less its white carving), and paper
+    // still showing around it.
+    int red = 0, paper = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = QColor::fromRgba(img.pixel(x, y));
+            if (c.alpha() < 255)
+                continue;
+            red += (c.hue() <= 12 || c.hue() >= 350) && c.saturation() > 150;
+            paper += c.saturation() < 20 && c.value() > 200;
+        }
+    QVERIFY2(red >= 30 * ratio * ratio, qPrintable(QString::number(red)));
+    QVERIFY2(paper >= 15 * ratio * ratio, qPrintable(QString::number(paper)));
 }
 
 void TestPictures::trayCornersAreWhite_data()

@@ -30,6 +30,7 @@ SPINNER = "数の増減"
 ROCK_LEFT = "盆を左に揺らす"
 ROCK_RIGHT = "盆を右に揺らす"
 TRAY = "盆"
+ANSWER_MARK = "神の答え"
 AUTO = "自動"
 MANUAL = "手動"
 TALLY_TITLE = "神籤"
@@ -229,6 +230,11 @@ class Tray:
         # The first picture is the tray itself, under all the lots.
         assert images and images[0].get_name() == TRAY, [S.describe(i) for i in images]
         return [image.get_name() for image in images[1:]]
+
+    def marked(self):
+        """The lots on screen that a screen reader announces as the answer."""
+        images = S.find_all(self.window(), role="image")[1:]
+        return [image.get_name() for image in images if image.get_description() == ANSWER_MARK]
 
     def menu(self, item):
         return S.find(self.window(), role="menu item", name=item, visible=False)

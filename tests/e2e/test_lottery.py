@@ -72,6 +72,9 @@ class WholeLottery(unittest.TestCase):
             session.wait_until("play to stop", lambda: not any(
                 S.enabled(tray.button(name)) for name in (ROCK_LEFT, ROCK_RIGHT, AUTO)))
             self.assertIsNotNone(tray.button(AUTO), "the auto button reads 自動 again")
+            # The chosen lot stays marked on the tray.
+            session.wait_until("the chosen lot to read 神の答え",
+                               lambda: tray.marked() == [falls.decided()])
             session.shot("decided")
 
             self.new_lottery(session, program, wizard, tray)
@@ -130,8 +133,10 @@ class WholeLottery(unittest.TestCase):
         self.assertEqual(wizard.page(), 1)
         self.assertFalse(S.enabled(wizard.button(BACK)))
         wizard.walk(lots, shot_prefix="again")
-        # The third lot of the last lottery is off the tray.
+        # The third lot of the last lottery is off the tray, and the last
+        # answer is no longer marked.
         self.assertEqual(tray.lots(), lots)
+        self.assertEqual(tray.marked(), [])
         session.press(tray.button(AUTO))
         falls = Falls(program, lots, 2, shot_prefix="again-")
         found = wait_box(program, "the first fall of the new lottery", FALL_TIMEOUT)
@@ -185,6 +190,8 @@ class AutoRock(unittest.TestCase):
                 S.enabled(tray.button(name)) for name in (ROCK_LEFT, ROCK_RIGHT, AUTO)))
             self.assertIsNotNone(tray.button(AUTO), "the auto button reads 自動 again")
             self.assertIsNone(box(program))
+            session.wait_until("the chosen lot to read 神の答え",
+                               lambda: tray.marked() == [falls.decided()])
             session.shot("decided")
 
 

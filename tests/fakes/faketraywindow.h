@@ -17,6 +17,7 @@ public:
     std::array<float, 10> lotTop{};
     std::array<bool, 10> lotVisible{};
     std::array<QString, 10> lotToolTip;
+    std::array<bool, 10> lotAnswer{};
     std::array<bool, 2> rockEnabled{true, true};
     int focused = -1;
     bool autoEnabled = true;
@@ -25,7 +26,6 @@ public:
     QStringList log;  // the order of calls that matter for ordering tests
     QList<RecordedBox> boxes;
     std::function<void(int)> onPress;  // wired to the tray's click handler
-    std::function<void()> onSettle;    // wired to the tray's settling
     std::function<void(const RecordedBox&)> whileBoxOpen;
 
     FakeTrayWindow()
@@ -44,6 +44,12 @@ public:
     void SetImage2Top(int i, float top) override { lotTop.at(i) = top; }
     void SetImage2Visible(int i, bool v) override { lotVisible.at(i) = v; }
     void SetImage2ToolTip(int i, const QString& t) override { lotToolTip.at(i) = t; }
+    void SetImage2Answer(int i, bool a) override
+    {
+        lotAnswer.at(i) = a;
+        if (a)
+            log << QStringLiteral("answer %1").arg(i);
+    }
     bool Command1Enabled(int i) const override { return rockEnabled.at(i); }
     void SetCommand1Enabled(int i, bool e) override { rockEnabled.at(i) = e; }
     void FocusCommand1(int i) override { focused = i; }
@@ -59,12 +65,6 @@ public:
     void StartTimer1() override { timerRunning = true; log << QStringLiteral("start"); }
     void StopTimer1() override { timerRunning = false; log << QStringLiteral("stop"); }
     bool Timer1Running() const override { return timerRunning; }
-    void SettleTray() override
-    {
-        log << QStringLiteral("settle");
-        if (onSettle)
-            onSettle();
-    }
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override
     {
         boxes.append({prompt, icon, title});

@@ -1,5 +1,6 @@
 #include "fakedesktop.h"
 #include "form1.h"
+#include "pictures.h"
 #include "scriptedrandom.h"
 
 #include <QAccessible>
@@ -95,6 +96,7 @@ private slots:
     void lotTexts();
     void longLotTextTips_data();
     void longLotTextTips();
+    void answerStaysMarked();
     void autoButton_data();
     void autoButton();
     void ticksAlternateFromLeft();
@@ -462,6 +464,46 @@ void TstForm1::longLotTextTips()
     QToolTip::hideText();
 }
 
+void TstForm1::answerStaysMarked()
+{
+    Rig rig;
+    rig.play({QStringLiteral("<b>桜</b>"), QStringLiteral("梅")}, 1);
+    rig.form.SetImage2Left(0, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);  // both lots back on one spot
+    QVERIFY(rig.showUp());
+    rig.rock(1)->click();
+    QCOMPARE(rig.prompts().last(), QStringLiteral("神の答えは<b>桜</b>に決定しました"));
+
+    const qreal ratio = rig.form.devicePixelRatio();
+    const QImage plain = Art::Picture(QStringLiteral("lot"), ratio).toImage();
+    const QImage marked = Art::Picture(QStringLiteral("lot-answer"), ratio).toImage();
+    QVERIFY(plain != marked);
+    QCOMPARE(rig.lot(0)->pixmap().toImage(), marked);
+    QCOMPARE(rig.lot(1)->pixmap().toImage(), plain);
+    QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("神の答え\n<b>桜</b>"));
+    QCOMPARE(ShownTip(rig.lot(1)->toolTip()), QStringLiteral("梅"));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(rig.lot(0));
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("<b>桜</b>"));
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("神の答え"));
+    // Its seal shows over the lot that lies on it, under the buttons.
+    QWidget* client = rig.form.centralWidget();
+    const QPoint spot = rig.lot(0)->geometry().center();
+    QCOMPARE(rig.lot(1)->geometry().center(), spot);
+    QCOMPARE(client->childAt(spot), rig.lot(0));
+    rig.form.SetImage2Left(0, 120.0f);
+    rig.form.SetImage2Top(0, 3960.0f);
+    QCOMPARE(client->childAt(rig.lot(0)->geometry().center()), rig.rock(0));
+
+    // The next lottery's Finish takes the mark away.
+    rig.scatter(2);
+    rig.form.tray().StartLottery();
+    QCOMPARE(rig.lot(0)->pixmap().toImage(), plain);
+    QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("<b>桜</b>"));
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
+    QCOMPARE(client->childAt(spot), rig.lot(1));
+}
+
 void TstForm1::autoButton_data()
 {
     QTest::addColumn<bool>("running");
@@ -602,12 +644,9 @@ void TstForm1::threeLotsPicture()
     const QStringList names{QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")};
     rig.lottery.LastLot = 2;
     rig.random.push({0.15f, 0.2f, 0.55f, 0.75f, 0.85f, 0.35f});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         rig.lottery.LotNames[i] = names[i];
-        rig.form.SetImage2Visible(i, true);
-        rig.form.SetImage2ToolTip(i, names[i]);
-        ScatterLot(rig.form, rig.random, i);
-    }
+    rig.form.tray().StartLottery();
     QVERIFY(rig.showUp());
     const QImage withLots = rig.form.grab().toImage();
     QVERIFY(withLots.save(QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png")));

@@ -6,6 +6,7 @@
 #include "wizarddriver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -45,6 +46,24 @@ void WhileWizardOpen(std::function<void()> inside)
 {
     QTimer::singleShot(0, qApp, std::move(inside));
 }
+
+// When a window is closed, counted on a clock started before it was made.
+class CloseWatch final : public QObject {
+public:
+    explicit CloseWatch(const QElapsedTimer& clock) : m_clock(clock) {}
+    qint64 closedAt = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && closedAt < 0)
+            closedAt = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
 
 void Tick(title_frm* splash)
 {
@@ -170,10 +189,16 @@ void TstStartup::closingStartupWizardEndsProgram()
 
 void TstStartup::realTimerTicksOnce()
 {
-    // The real timer, delivered by the event loop: one tick, one wizard.
+    // The real timer, delivered by the event loop: one tick, one wizard, and
+    // not before the splash has been up for its 600 ms (a coarse timer may
+    // fire up to 5% early).
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     Program program;
     QPointer<title_frm> splash = program.start();
     int wizards = 0;
+    CloseWatch watch(sinceStart);
+    splash->installEventFilter(&watch);
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, [&] {
@@ -189,6 +214,9 @@ void TstStartup::realTimerTicksOnce()
     QVERIFY(!splash || !splash->isVisible());
     QCoreApplication::processEvents();
     QCOMPARE(wizards, 1);
+    QVERIFY(watch.closedAt >= 0);
+    QVERIFY2(watch.closedAt >= title_frm::ShowMilliseconds * 95 / 100,
+             qPrintable(QStringLiteral("closed after %1 ms").arg(watch.closedAt)));
 }
 
 QTEST_MAIN(TstStartup)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -39,6 +41,13 @@ struct Rig {
         return out;
     }
 };
+// Floats compared bit for bit: QCOMPARE on floats forgives small differences,
+// and a place computed in double precision differs from the single-precision
+// one only in its last bits.
+std::uint32_t Bits(float f)
+{
+    return std::bit_cast<std::uint32_t>(f);
+}
 }  // namespace
 
 class TstTray : public QObject {
@@ -69,8 +78,14 @@ private slots:
     void decisionStopsTimerInSameTick();
     void tickDuringBoxDoesNothing();
     void disabledRightButtonIgnoresTick();
-    void settleTray_data();
-    void settleTray();
+    void startLottery_data();
+    void startLottery();
+    void startLotteryKeepsOrSettlesTray_data();
+    void startLotteryKeepsOrSettlesTray();
+    void answerStaysMarkedUntilNextLottery();
+    void tenLotsAllOutside();
+    void singlePrecisionPlaces_data();
+    void singlePrecisionPlaces();
     void longAutoSessionStaysOnTray();
 };
 
@@ -95,6 +110,12 @@ void TstTray::fallBoundary_data()
     QTest::newRow("offset moves circle left") << 105.0 << 2107.5 << -50 << false;
     QTest::newRow("on radius with offset") << 155.0 << 2107.5 << 50 << true;
     QTest::newRow("inside with offset") << 155.01 << 2107.5 << 50 << false;
+    // Places a lot can really have, a hair inside the circle: measured in
+    // single precision they would count as fallen.
+    QTest::newRow("inside, single would fall, left")
+        << double(0x1.aa811ap+6f) << double(0x1.11d21ep+11f) << 0 << false;
+    QTest::newRow("inside, single would fall, top left")
+        << double(0x1.53ee12p+9f) << double(0x1.477d5cp+9f) << 0 << false;
 }
 
 void TstTray::fallBoundary()
@@ -456,7 +477,7 @@ void TstTray::decisionStopsTimerInSameTick()
     rig.scatter(2);
     rig.tray.Timer1Timer();
     QCOMPARE(rig.window.log.first(), QStringLiteral("press 0"));
-    QCOMPARE(rig.window.log.last(), QStringLiteral("stop"));
+    QCOMPARE(rig.window.log.count(QStringLiteral("stop")), 1);
     QVERIFY(!rig.window.timerRunning);
     QCOMPARE(rig.window.autoCaption, QStringLiteral("自動"));
     QVERIFY(!rig.window.autoEnabled);
@@ -510,28 +531,191 @@ void TstTray::disabledRightButtonIgnoresTick()
     QCOMPARE(rig.tray.TrayOffset(), 0);
 }
 
-void TstTray::settleTray_data()
+void TstTray::startLottery_data()
 {
-    QTest::addColumn<QList<int>>("presses");
-    QTest::addColumn<int>("settled");
-    QTest::newRow("in the middle") << QList<int>{} << 0;
-    QTest::newRow("one step left stays") << QList<int>{0} << -50;
-    QTest::newRow("one step right stays") << QList<int>{1} << 50;
-    QTest::newRow("two steps left") << QList<int>{0, 0} << 0;
-    QTest::newRow("three steps right") << QList<int>{1, 1, 1} << 0;
+    QTest::addColumn<int>("lots");
+    QTest::newRow("no lots") << 0;
+    QTest::newRow("three lots") << 3;
+    QTest::newRow("ten lots") << 10;
 }
 
-void TstTray::settleTray()
+void TstTray::startLottery()
 {
-    QFETCH(QList<int>, presses);
+    QFETCH(int, lots);
+    Rig rig;
+    // What a larger, decided lottery left behind.
+    rig.window.lotVisible.fill(true);
+    rig.window.lotAnswer.fill(true);
+    rig.window.rockEnabled = {false, false};
+    rig.lottery.LastLot = std::int16_t(lots - 1);
+    for (int i = 0; i < lots; ++i) {
+        rig.lottery.LotNames[i] = QStringLiteral("籤%1").arg(i);
+        rig.random.push({0.05f * i, 0.5f + 0.04f * i});
+    }
+
+    rig.tray.StartLottery();
+
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(rig.window.lotVisible[i], i < lots);
+        QVERIFY(!rig.window.lotAnswer[i]);
+    }
+    for (int i = 0; i < lots; ++i) {
+        QCOMPARE(rig.window.lotToolTip[i], QStringLiteral("籤%1").arg(i));
+        // Top drawn first, then left.
+        QCOMPARE(Bits(rig.window.lotTop[i]), Bits(0.05f * i * 1215.0f + 1680.0f));
+        QCOMPARE(Bits(rig.window.lotLeft[i]), Bits((0.5f + 0.04f * i) * 1215.0f + 1680.0f));
+    }
+    // The rock buttons open only when there is a lot to rock.
+    QCOMPARE(rig.window.rockEnabled[0], lots > 0);
+    QCOMPARE(rig.window.rockEnabled[1], lots > 0);
+    QVERIFY(rig.window.boxes.isEmpty());
+}
+
+void TstTray::startLotteryKeepsOrSettlesTray_data()
+{
+    QTest::addColumn<int>("presses");  // steps to the left (negative) or right
+    QTest::addColumn<int>("settled");
+
+    // The window is 4680 twips wide and the tray 4170, from 240: a lottery
+    // takes it one step of 50 either way. Where that stays inside the window
+    // the tray is left where the last lottery put it.
+    QTest::newRow("in the middle") << 0 << 0;
+    QTest::newRow("one step left stays") << -1 << -50;
+    QTest::newRow("three steps left stay") << -3 << -150;
+    QTest::newRow("four steps left go back") << -4 << 0;
+    QTest::newRow("one step right stays") << 1 << 50;
+    QTest::newRow("four steps right stay") << 4 << 200;
+    QTest::newRow("five steps right go back") << 5 << 0;
+    QTest::newRow("far right goes back") << 30 << 0;
+}
+
+void TstTray::startLotteryKeepsOrSettlesTray()
+{
+    QFETCH(int, presses);
     QFETCH(int, settled);
     Rig rig;
     rig.play({}, 2);
-    for (int index : presses)
-        rig.tray.Command1Click(index);
-    rig.tray.SettleTray();
-    QCOMPARE(rig.tray.TrayOffset(), settled);
+    for (int n = 0; n < std::abs(presses); ++n)
+        rig.tray.Command1Click(presses < 0 ? 0 : 1);
+    QCOMPARE(int(rig.tray.TrayOffset()), 50 * presses);
+
+    rig.tray.StartLottery();
+    QCOMPARE(int(rig.tray.TrayOffset()), settled);
     QCOMPARE(rig.window.image1Left, 240 + settled);
+    // Whichever way the new lottery goes first, the tray stays in the window.
+    for (int step : {-50, 50}) {
+        const int left = rig.window.image1Left + step;
+        QVERIFY2(left >= 0 && left + 4170 <= 4680, qPrintable(QString::number(left)));
+    }
+    QCOMPARE(TrayStaysInWindow(50 * presses), settled != 0 || presses == 0);
+}
+
+void TstTray::answerStaysMarkedUntilNextLottery()
+{
+    Rig rig;
+    rig.play({QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")}, 1);
+    rig.window.lotLeft[2] = -1000.0f;
+    rig.still(3);
+    rig.scatter(3);
+    rig.tray.Command1Click(0);
+
+    // Marked once its answer box has been closed; it moves with its mark.
+    const qsizetype box = rig.window.log.indexOf(QStringLiteral("box 神の答えは松に決定しました"));
+    QVERIFY(box >= 0);
+    QVERIFY(rig.window.log.indexOf(QStringLiteral("answer 2")) > box);
+    QCOMPARE(rig.window.lotAnswer, (std::array<bool, 10>{false, false, true}));
+    QCOMPARE(rig.window.lotLeft[2], 2287.5f);
+
+    rig.lottery.ResetLottery();
+    rig.lottery.LastLot = 1;
+    rig.scatter(2);
+    rig.tray.StartLottery();
+    QCOMPARE(rig.window.lotAnswer, (std::array<bool, 10>{}));
+}
+
+void TstTray::tenLotsAllOutside()
+{
+    Rig rig;
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QString(QChar(u'A' + i));
+    rig.play(names, 2);
+    for (int i = 0; i < 10; ++i)
+        rig.window.lotLeft[i] = -1000.0f - 100.0f * i;
+    rig.still(10);
+    rig.scatter(10);
+    rig.tray.Command1Click(1);
+
+    // The first lot's fall puts every lot back: the other nine are then
+    // tested inside the tray, and only one fall is counted.
+    QCOMPARE(rig.window.boxes.size(), 1);
+    QString tally = QStringLiteral("A\t1\r");
+    for (int i = 1; i < 10; ++i)
+        tally += names[i] + QStringLiteral("\t0\r");
+    QCOMPARE(rig.window.boxes[0].prompt, tally);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(int(rig.lottery.FallCounts[i]), i == 0 ? 1 : 0);
+        QCOMPARE(rig.window.lotLeft[i], 2287.5f);
+    }
+    QCOMPARE(rig.random.left(), 0);
+
+    // Lot 9 alone off the tray: the last in the pass still falls.
+    rig.window.lotTop[9] = 5000.0f;
+    rig.still(10);
+    rig.scatter(10);
+    rig.tray.Command1Click(0);
+    QCOMPARE(int(rig.lottery.FallCounts[9]), 1);
+    QVERIFY(rig.window.boxes.last().prompt.endsWith(QStringLiteral("J\t1\r")));
+}
+
+void TstTray::singlePrecisionPlaces_data()
+{
+    QTest::addColumn<float>("scatterDraw");
+    QTest::addColumn<float>("scattered");
+    QTest::addColumn<float>("jostleDraw");
+    QTest::addColumn<float>("from");
+    QTest::addColumn<float>("jostled");
+
+    // Draws for which single and double precision give different places:
+    // draw × 1215 + 1680 for a scatter, from − draw × 200 for a jostle up or
+    // to the left.
+    QTest::newRow("a") << 0x1.b14faap-1f << 0x1.52889p+11f << 0x1.99ec86p-1f << 0x1.fc03bcp+10f
+                       << 0x1.d3fba4p+10f;
+    QTest::newRow("b") << 0x1.5ed516p-1f << 0x1.3a1154p+11f << 0x1.ef3ed6p-1f << 0x1.08cc7ap+11f
+                       << 0x1.e13bdp+10f;
+    QTest::newRow("c") << 0x1.119eb2p-1f << 0x1.232a04p+11f << 0x1.eb3548p-3f << 0x1.feb96p+10f
+                       << 0x1.f2bb54p+10f;
+}
+
+void TstTray::singlePrecisionPlaces()
+{
+    QFETCH(float, scatterDraw);
+    QFETCH(float, scattered);
+    QFETCH(float, jostleDraw);
+    QFETCH(float, from);
+    QFETCH(float, jostled);
+    // The table itself: these really are the single-precision results, and
+    // double precision would give others.
+    QCOMPARE(Bits(scatterDraw * 1215.0f + 1680.0f), Bits(scattered));
+    QVERIFY(Bits(float(double(scatterDraw) * 1215.0 + 1680.0)) != Bits(scattered));
+    QCOMPARE(Bits(from - jostleDraw * 200.0f), Bits(jostled));
+    QVERIFY(Bits(float(double(from) - double(jostleDraw) * 200.0)) != Bits(jostled));
+
+    Rig rig;
+    rig.play({QStringLiteral("A")}, 2);
+    rig.random.push({scatterDraw, scatterDraw});
+    ScatterLot(rig.window, rig.random, 0);
+    QCOMPARE(Bits(rig.window.lotTop[0]), Bits(scattered));
+    QCOMPARE(Bits(rig.window.lotLeft[0]), Bits(scattered));
+
+    rig.window.lotLeft[0] = from;
+    rig.window.lotTop[0] = from;
+    rig.random.push({jostleDraw, 0.9f, jostleDraw, 0.9f});
+    rig.tray.Command1Click(0);
+    QCOMPARE(Bits(rig.window.lotTop[0]), Bits(jostled));
+    QCOMPARE(Bits(rig.window.lotLeft[0]), Bits(jostled));
 }
 
 namespace {
@@ -545,9 +729,9 @@ public:
 
 void TstTray::longAutoSessionStaysOnTray()
 {
-    // Lottery after lottery in auto mode, each set up as the wizard's Finish
-    // does: every one ends with exactly one answer, and the tray stays near
-    // the middle of the window.
+    // Lottery after lottery in auto mode, each started as the wizard's Finish
+    // starts it: every one ends with exactly one answer, and the tray never
+    // leaves the window.
     FakeTrayWindow window;
     Module1 lottery;
     SeededRandom random;
@@ -561,10 +745,7 @@ void TstTray::longAutoSessionStaysOnTray()
         lottery.ResetLottery();
         lottery.LastLot = 2;
         lottery.DecideCount = 2;
-        tray.SettleTray();
-        for (int i = 0; i <= 2; ++i)
-            ScatterLot(window, random, i);
-        window.rockEnabled = {true, true};
+        tray.StartLottery();
         window.autoEnabled = true;
         window.boxes.clear();
         window.log.clear();
@@ -573,7 +754,7 @@ void TstTray::longAutoSessionStaysOnTray()
         QCOMPARE(window.autoCaption, QStringLiteral("手動"));
         for (int tick = 0; window.timerRunning; ++tick) {
             QVERIFY2(tick < 100000, "no answer");
-            QVERIFY(std::abs(int(tray.TrayOffset())) <= 100);
+            QVERIFY(window.image1Left >= 0 && window.image1Left + 4170 <= 4680);
             tray.Timer1Timer();
         }
         QVERIFY2(answers == 1, qPrintable(QStringLiteral("lottery %1: %2 answers").arg(n).arg(answers)));
