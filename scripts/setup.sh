@@ -12,12 +12,14 @@ SOLARIM_PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # What the tests need on top: a headless X server, screenshots, input, the
-# desktop's own checkers of the desktop entry and the AppStream file, and a
-# private session bus with the accessibility bus and its Python bindings.
+# desktop's own checkers of the desktop entry and the AppStream file, a
+# private session bus with the accessibility bus and its Python bindings,
+# and what builds the .deb and checks it and every file's licence.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi
+  dpkg-dev lintian reuse git
 )
 
 solarim_install_packages() {
