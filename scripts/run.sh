@@ -5,9 +5,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 solarim_install_packages "${SOLARIM_PACKAGES[@]}"
 solarim_build default
-program="$SOLARIM_ROOT/build/default/shell/solarim"
-if [ -x "$program" ]; then
-  exec "$program" "$@"
-else
-  echo "Built; the program's windows are not there yet."
-fi
+exec "$SOLARIM_ROOT/build/default/shell/solarim" "$@"

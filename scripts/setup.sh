@@ -35,8 +35,14 @@ solarim_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# cmake --build --preset and ctest --preset read the presets of the current
+# folder, so both run from the top of the source, wherever the script started.
 solarim_build() {
   local preset=$1
-  cmake --preset "$preset" -S "$SOLARIM_ROOT" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  (cd "$SOLARIM_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
+}
+
+solarim_test() {
+  local preset=$1
+  (cd "$SOLARIM_ROOT" && ctest --preset "$preset" -j"$(nproc)")
 }

@@ -9,5 +9,5 @@ solarim_install_packages "${SOLARIM_PACKAGES[@]}" "${SOLARIM_TEST_PACKAGES[@]}"
 for preset in ci asan; do
   echo "== $preset"
   solarim_build "$preset"
-  ctest --preset "$preset" -j"$(nproc)"
+  solarim_test "$preset"
 done
