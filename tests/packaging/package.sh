@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # package.sh <source> <work folder> <version> <application id>
 # Builds the .deb as the README does (the release preset, then CPack) in a
 # folder of its own, runs lintian on it, unpacks it and runs the unpacked

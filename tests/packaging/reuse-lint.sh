@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # reuse-lint.sh <reuse> <git> <source folder>: the REUSE check of every file,
 # skipped (77) where the source is not a git work tree, whose list of files
 # reuse needs.

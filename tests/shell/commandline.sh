@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program's --help, --version and refusals, with no display:
 #   commandline.sh <program> <version>
 set -u
