@@ -10,8 +10,9 @@
 reuse=$1
 git=$2
 source=$3
-if ! "$git" -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "not a git work tree: $source; skipped"
+top=$("$git" -C "$source" rev-parse --show-toplevel 2>/dev/null) || top=
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$source" && pwd -P)" ]; then
+  echo "not the top of a git work tree: $source; skipped"
   exit 77
 fi
 exec "$reuse" --root "$source" lint
