@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds one preset. Sourced by run.sh and test.sh.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets up everything on a fresh Debian 12 machine, then builds and runs the
 # whole test suite headless twice: with warnings as errors, and under
 # AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds: every window announced as one, every control
 named and reachable with Tab, every lot picture telling its lot."""
 
