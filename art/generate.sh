@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the picture generator and redraws the program's pictures into
 # art/pictures/. Pass picture names to redraw only those (e.g. tray lot).
 # Needs Qt 6 development files and the fonts-aoyagi-soseki and

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Turns the raw figures of one bench/run.sh into a table on the terminal and
 a Markdown report (bench/RESULTS.md)."""
 import argparse

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds what the measurements need (Release, and a clang build for the
 # fuzzer), runs every benchmark against a bare Qt program under a private
 # Xvfb, prints a table and writes bench/RESULTS.md.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds one preset. Sourced by run.sh and test.sh.
 set -euo pipefail
@@ -12,12 +17,14 @@ SOLARIM_PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # What the tests need on top: a headless X server, screenshots, input, the
-# desktop's own checkers of the desktop entry and the AppStream file, and a
-# private session bus with the accessibility bus and its Python bindings.
+# desktop's own checkers of the desktop entry and the AppStream file, a
+# private session bus with the accessibility bus and its Python bindings,
+# and what builds the .deb and checks it and every file's licence.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi
+  dpkg-dev lintian reuse git
 )
 
 solarim_install_packages() {
@@ -33,8 +40,14 @@ solarim_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# cmake --build --preset and ctest --preset read the presets of the current
+# folder, so both run from the top of the source, wherever the script started.
 solarim_build() {
   local preset=$1
-  cmake --preset "$preset" -S "$SOLARIM_ROOT" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  (cd "$SOLARIM_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
+}
+
+solarim_test() {
+  local preset=$1
+  (cd "$SOLARIM_ROOT" && ctest --preset "$preset" -j"$(nproc)")
 }

@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commandline.h"
 #include "form1.h"
+#include "identity.h"
 #include "module1.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
@@ -6,14 +12,24 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solarim"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.1"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.solarim"));
+    QApplication::setApplicationVersion(QLatin1String(Identity::Version));
+    QGuiApplication::setDesktopFileName(QLatin1String(Identity::AppId));
+
+    // Before the GUI: --help and --version answer without a display.
+    const CommandLine::Outcome command = CommandLine::Read(CommandLine::FromArgv(argc, argv));
+    if (!command.start) {
+        std::fputs(command.out.toLocal8Bit().constData(), stdout);
+        std::fputs(command.err.toLocal8Bit().constData(), stderr);
+        return command.exitCode;
+    }
+
+    QApplication app(argc, argv);
 
     // The lottery and the main window live as long as the program.
     Module1 lottery;

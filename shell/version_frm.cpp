@@ -1,5 +1,10 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "version_frm.h"
 
+#include "identity.h"
 #include "notices.h"
 #include "pictures.h"
 #include "look.h"
@@ -41,7 +46,7 @@ version_frm::version_frm(QWidget* parent)
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label2, Qt::black);
 
-    Label4 = new QLabel(QStringLiteral("ver 1.1.1"), this);
+    Label4 = new QLabel(QStringLiteral("ver ") + QLatin1String(Identity::Version), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(Twips::Rect(1920, 600, 1215, 255));
     Label4->setFont(UiFont(Face::Gothic, 12, true));

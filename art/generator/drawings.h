@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program's pictures. Each takes the scale it is drawn at (1 or 2, or the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application icon: the character for "lot" in black on cream inside a
 // red square frame; and the series logo, a brush circle on an indigo tile.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lot: a slip of white paper with its top folded down to a point, lying
 // a little askew with its shadow, reduced to sixteen colours.
 

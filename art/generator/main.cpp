@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture of the program into a folder:
 //   solarim-art-generator <folder> [name ...]
 // Names are the picture names (tray, lot, lot-answer, wizard1 ... wizard5, icon, logo);

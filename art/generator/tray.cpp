@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tray: a round plaited wooden tray seen from above, a twill of thin
 // orange-brown strips inside a light bent-wood rim, white around it.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wizard's five banners: grey ink paintings on mottled paper, one for
 // each page, all drawn in logical pixels times the scale.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor the measurements are compared with: a Qt program that shows one
 // window of the main window's size, a menu bar above a fixed client area,
 // and does nothing else.

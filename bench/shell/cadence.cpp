@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Auto-rock cadence of the real main window: the real Form1 with its real
 // Timer1 under the real event loop, on whatever platform QT_QPA_PLATFORM
 // names. Each delivery of Timer1's timer event is timestamped before the tick

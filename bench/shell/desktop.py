@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Measures the real program from outside, on a running X server, against
 the bare Qt program: start-up to windows on screen, peak memory over a whole
 scripted lottery, idle wake-ups and CPU, CPU while auto-rocking.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and reports, from outside it, when each of its top-level
 // windows is mapped and when the first pixels are drawn into it.
 //

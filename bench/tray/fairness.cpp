@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays many lotteries in a row with the real generator, as auto-rock plays
 // them, and reports whether every lot has the same chance and where the tray
 // wanders meanwhile. Prints one line per lot count.

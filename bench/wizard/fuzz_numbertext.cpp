@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for NumericValue and WholeValue. Each input is read as
 // UTF-8 and as UTF-16 (little-endian pairs of bytes, lone surrogates and
 // all), and both readings must agree exactly with a slow reference written

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private desktop for one end-to-end test: an X server, a session bus and
 an accessibility bus of its own, the program started on it, and the means a
 user (or a screen reader) has to drive it from outside.

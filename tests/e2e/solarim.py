@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a user of ソラリム meets, in the words of its screens: the windows,
 the wizard's pages and buttons, the tray's buttons and the message boxes.
 Each step waits until the program shows its result."""

@@ -1,6 +1,11 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds: every window announced as one, every control
 named and reachable with Tab, every lot picture telling its lot."""
 
+import os
 import unittest
 
 import session as S
@@ -90,7 +95,7 @@ class Accessibility(unittest.TestCase):
             self.check_window(about, ABOUT_TITLE)
             texts = [node.get_name() for node in S.find_all(about, role="label")]
             self.assertIn("ソラリム", texts)
-            self.assertIn("ver 1.1.1", texts)
+            self.assertIn("ver " + os.environ["SOLARIM_VERSION"], texts)
             session.press(S.find(about, role="push button", name="OK"))
             program.wait_gone("the about window", name=ABOUT_TITLE)
 

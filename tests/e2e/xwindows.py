@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The few Xlib calls the tests need, through ctypes: the top-level windows of
 a client, the close request a window manager sends, and a grab of the screen.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
@@ -314,7 +318,8 @@ void TstMenu::aboutWindow()
     QCOMPARE(about->Label2->geometry(), QRect(48, 16, 169, 25));
     QCOMPARE(about->Label2->font().pointSizeF(), 18.0);
     QCOMPARE(about->Label2->font().families().first(), QStringLiteral("ＭＳ Ｐ明朝"));
-    QCOMPARE(about->Label4->text(), QStringLiteral("ver 1.1.1"));
+    // The version is the project's, the one --version prints.
+    QCOMPARE(about->Label4->text(), QStringLiteral("ver " SOLARIM_PROJECT_VERSION));
     QCOMPARE(about->Label4->geometry(), QRect(128, 40, 81, 17));
     QCOMPARE(about->Label4->font().pointSizeF(), 12.0);
     QCOMPARE(about->Label3->geometry(), QRect(16, 64, 201, 25));
