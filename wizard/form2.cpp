@@ -18,6 +18,11 @@
 
 namespace {
 
+bool InCountRange(int n)
+{
+    return n >= 2 && n <= 10;
+}
+
 const QString Caution = QStringLiteral("注意");
 const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
 
@@ -207,6 +212,13 @@ void Form2::SetLotFieldsVisible(bool visible)
 
 void Form2::Command3Click()
 {
+    if ((m_page == 2 || m_page == 4) && !InCountRange(WholeValue(Text1->text()))) {
+        // An empty entry would make a lottery without lots or a count that
+        // no lot can meet. The beep is the entry's one signal, as in typing.
+        m_desktop.Beep();
+        Text1->setFocus();
+        return;
+    }
     switch (m_page) {
     case 1:
         Command2->setEnabled(true);

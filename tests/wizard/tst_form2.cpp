@@ -140,6 +140,8 @@ private slots:
     void refusal();
     void lotCount_data();
     void lotCount();
+    void emptyEntryRefused_data();
+    void emptyEntryRefused();
     void backClearsFromPage3KeepsFromPage4();
     void page4StartsAtTwo();
     void typing_data();
@@ -155,7 +157,6 @@ private slots:
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
-    void finishWithoutLots();
     void closeEndsProgram_data();
     void closeEndsProgram();
     void showModal();
@@ -407,7 +408,6 @@ void TstForm2::lotCount_data()
     QTest::addColumn<int>("lots");
 
     QTest::newRow("untouched") << QString() << 2;
-    QTest::newRow("empty") << "" << 0;
     QTest::newRow("2.5 to even") << "2.5" << 2;
     QTest::newRow("3.5 to even") << "3.5" << 4;
     QTest::newRow("3abc") << "3abc" << 3;
@@ -431,13 +431,56 @@ void TstForm2::lotCount()
     QCOMPARE(rig.visibleLotFields(), lots);
     for (int i = 0; i < lots; ++i)
         QVERIFY(rig.text2(i)->isVisibleTo(rig.form));
+}
 
-    // With no lot fields the check has nothing to refuse.
-    if (lots == 0) {
-        rig.next()->click();
-        QCOMPARE(int(rig.form->Page()), 4);
-        QCOMPARE(rig.desktop.boxes.size(), 0);
-    }
+void TstForm2::emptyEntryRefused_data()
+{
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("lots, page 2") << 2;
+    QTest::newRow("falls, page 4") << 4;
+}
+
+void TstForm2::emptyEntryRefused()
+{
+    QFETCH(int, page);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(page, QStringLiteral("3"));
+    const int lots = rig.form->LotCount();
+    // Emptied the way a user does it, with its own beep.
+    rig.text1()->setFocus();
+    rig.text1()->end(false);
+    QTest::keyClick(rig.text1(), Qt::Key_Backspace);
+    QCOMPARE(rig.text1()->text(), QString());
+    rig.next()->setFocus();
+    rig.desktop.beeps = 0;
+    const qint64 picture = rig.image1()->pixmap().cacheKey();
+
+    rig.next()->click();
+
+    QCOMPARE(int(rig.form->Page()), page);
+    QCOMPARE(rig.desktop.beeps, 1);
+    QCOMPARE(focusName(), QStringLiteral("Text1"));
+    QCOMPARE(rig.desktop.boxes.size(), 0);
+    QCOMPARE(int(rig.form->LotCount()), lots);
+    QCOMPARE(rig.form->windowTitle(), Pages[page - 1].title);
+    QCOMPARE(rig.label1()->text(), Pages[page - 1].message);
+    QCOMPARE(rig.image1()->pixmap().cacheKey(), picture);
+    QVERIFY(rig.text1()->isVisible());
+    QVERIFY(rig.vscroll1()->isVisible());
+    QCOMPARE(rig.visibleLotFields(), 0);
+    QVERIFY(rig.back()->isEnabled());
+    QVERIFY(rig.next()->isEnabled());
+    QVERIFY(!rig.finish()->isEnabled());
+
+    // A number typed in lets the step through again.
+    QTest::keyClicks(rig.text1(), QStringLiteral("4"));
+    rig.next()->click();
+    QCOMPARE(int(rig.form->Page()), page + 1);
+    QCOMPARE(rig.desktop.beeps, 1);
+    if (page == 2)
+        QCOMPARE(int(rig.form->LotCount()), 4);
 }
 
 void TstForm2::backClearsFromPage3KeepsFromPage4()
@@ -741,7 +784,6 @@ void TstForm2::finish_data()
     QTest::newRow("ten lots") << "10"
                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
                               << "10" << 10;
-    QTest::newRow("falls left empty") << "2" << QStringList{"a", "b"} << "" << 0;
     QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
     // Longer than a line entry holds by default: nothing may be cut off.
     QTest::newRow("100,000 characters")
@@ -808,28 +850,6 @@ void TstForm2::finishKeepsLotsInsideTray()
         for (int offset : {-50, 0, 50})
             QVERIFY(!IsOffTray(rig.window.lotLeft[i], rig.window.lotTop[i], offset));
     }
-}
-
-void TstForm2::finishWithoutLots()
-{
-    Rig rig;
-    rig.window.lotVisible.fill(true);
-    rig.window.rockEnabled = {false, true};
-    rig.window.autoEnabled = false;
-    rig.walkTo(5, QString(), {}, QStringLiteral("4"));
-    QCOMPARE(int(rig.form->LotCount()), 0);
-
-    rig.finish()->click();
-
-    QCOMPARE(int(rig.lottery.LastLot), -1);
-    QCOMPARE(int(rig.lottery.DecideCount), 4);
-    QCOMPARE(rig.random.drawn, 0);
-    // The rock buttons are opened only for lots in play.
-    QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{false, true}));
-    for (int i = 0; i < 10; ++i)
-        QVERIFY(!rig.window.lotVisible[i]);
-    QVERIFY(rig.window.autoEnabled);
-    QCOMPARE(rig.desktop.ends, 0);
 }
 
 void TstForm2::closeEndsProgram_data()
