@@ -118,6 +118,10 @@ void Form2::CreateControls()
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
+    // An access key clicks its button; the focus goes with it, as a mouse
+    // press takes it.
+    for (QPushButton* b : {Command2, Command3, Command4})
+        b->installEventFilter(this);
 
     for (int k = 0; k < int(Image2.size()); ++k) {
         QLabel* store = new QLabel(this);
@@ -210,6 +214,26 @@ void Form2::SetLotFieldsVisible(bool visible)
         Text2[i]->setVisible(visible);
 }
 
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        if (QWidget* button = qobject_cast<QPushButton*>(watched))
+            button->setFocus(Qt::ShortcutFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::KeepFocusOn(QPushButton* pressed)
+{
+    // Hiding the inputs of a page would hand the focus along the Tab chain,
+    // to Back. The pressed button keeps it; one that the step has just
+    // disabled hands it to the button that carries on from here.
+    if (pressed->isEnabled())
+        pressed->setFocus();
+    else
+        (pressed == Command3 ? Command4 : Command3)->setFocus();
+}
+
 void Form2::Command3Click()
 {
     if ((m_page == 2 || m_page == 4) && !InCountRange(WholeValue(Text1->text()))) {
@@ -219,6 +243,8 @@ void Form2::Command3Click()
         Text1->setFocus();
         return;
     }
+    // Taken first, so that nothing hidden below passes it along on the way.
+    Command3->setFocus();
     switch (m_page) {
     case 1:
         Command2->setEnabled(true);
@@ -255,10 +281,12 @@ void Form2::Command3Click()
         break;
     }
     Refresh();
+    KeepFocusOn(Command3);
 }
 
 void Form2::Command2Click()
 {
+    Command2->setFocus();
     switch (m_page) {
     case 2:
         Command2->setEnabled(false);
@@ -288,6 +316,7 @@ void Form2::Command2Click()
         break;
     }
     Refresh();
+    KeepFocusOn(Command2);
 }
 
 void Form2::Command4Click()

@@ -154,6 +154,8 @@ private slots:
     void tabOrder();
     void enterAndEscape();
     void accessKeys();
+    void focusAfterStep_data();
+    void focusAfterStep();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
@@ -691,7 +693,7 @@ void TstForm2::spinner()
 void TstForm2::tabOrder_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("cycle");  // from Next, Tab by Tab, back to Next
+    QTest::addColumn<QStringList>("cycle");  // from where the step left it, Tab by Tab, round
 
     QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
     QTest::newRow("page 2") << 2
@@ -701,6 +703,7 @@ void TstForm2::tabOrder_data()
                                            "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
+    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
 }
 
 void TstForm2::tabOrder()
@@ -710,7 +713,6 @@ void TstForm2::tabOrder()
     Rig rig;
     rig.showActive();
     rig.walkTo(page);
-    rig.next()->setFocus(Qt::TabFocusReason);
 
     QStringList seen{focusName()};
     for (int i = 1; i < cycle.size(); ++i) {
@@ -769,6 +771,125 @@ void TstForm2::accessKeys()
     QTRY_COMPARE(int(rig.form->Page()), 2);
     QTest::keyClick(rig.form, Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(int(rig.form->Page()), 1);
+
+    // Finish too takes the focus with its key, then closes the wizard.
+    rig.random.pushScatter(3);
+    rig.walkTo(5);
+    rig.back()->setFocus();
+    QTest::keyClick(rig.back(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(focusName(), QStringLiteral("Command4"));
+    QTRY_VERIFY(rig.form.isNull());
+    QCOMPARE(int(rig.lottery.LastLot), 2);
+    QVERIFY(!rig.random.exhausted);
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::focusAfterStep_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");  // the pressed button's name
+    QTest::addColumn<QString>("way");     // mouse, enter, space, key (its access key) or reader
+    QTest::addColumn<bool>("emptyEntry");
+    QTest::addColumn<int>("after");       // the page it leads to
+    QTest::addColumn<QString>("focus");   // where the focus then is
+
+    const QString back = QStringLiteral("Command2");
+    const QString next = QStringLiteral("Command3");
+    const QString finish = QStringLiteral("Command4");
+    const QString entry = QStringLiteral("Text1");
+    struct Step {
+        int page;
+        QString button;
+        bool emptyEntry;
+        int after;
+        QString focus;
+    };
+    const Step steps[] = {
+        {1, next, false, 2, next},
+        {2, next, false, 3, next},
+        {2, next, true, 2, entry},
+        {2, back, false, 1, next},  // Back is disabled on page 1
+        {3, next, false, 4, next},
+        {3, back, false, 2, back},
+        {4, next, false, 5, finish},  // Next is disabled on page 5
+        {4, next, true, 4, entry},
+        {4, back, false, 3, back},
+        {5, back, false, 4, back},
+    };
+    for (const Step& step : steps) {
+        for (const char* way : {"mouse", "enter", "space", "key", "reader"}) {
+            QTest::addRow("page %d, %s%s by %s", step.page, qPrintable(step.button),
+                          step.emptyEntry ? " with the entry empty" : "", way)
+                << step.page << step.button << QString::fromLatin1(way) << step.emptyEntry
+                << step.after << step.focus;
+        }
+    }
+    // The access key of a disabled button does nothing, the focus included.
+    QTest::newRow("page 1, Command2 by key") << 1 << back << "key" << false << 1 << next;
+    QTest::newRow("page 5, Command3 by key") << 5 << next << "key" << false << 5 << finish;
+}
+
+void TstForm2::focusAfterStep()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, way);
+    QFETCH(bool, emptyEntry);
+    QFETCH(int, after);
+    QFETCH(QString, focus);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(page);
+    if (page == 3) {
+        for (int i = 0; i < rig.form->LotCount(); ++i)
+            rig.text2(i)->setText(QStringLiteral("籤"));
+    }
+    if (emptyEntry)
+        rig.text1()->clear();
+    QPushButton* pressed = rig.child<QPushButton>(button);
+
+    // Where a user's focus would be: typing in the page's input, or on the
+    // button that the key presses.
+    QWidget* start = rig.form->focusWidget();
+    if (page == 2 || page == 4)
+        start = rig.text1();
+    else if (page == 3)
+        start = rig.text2(0);
+    if (way == u"enter" || way == u"space")
+        start = pressed;
+    start->setFocus();
+    QVERIFY(start->hasFocus());
+    rig.desktop.beeps = 0;
+
+    if (way == u"mouse") {
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    } else if (way == u"enter") {
+        QTest::keyClick(pressed, Qt::Key_Return);
+    } else if (way == u"space") {
+        QTest::keyClick(pressed, Qt::Key_Space);
+    } else if (way == u"reader") {
+        // A screen reader's press leaves the focus where it was.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(pressed);
+        QVERIFY(access && access->actionInterface());
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(focusName(), start->objectName());
+        QTRY_VERIFY(!pressed->isDown());
+    } else {
+        const QChar key = pressed->text().at(pressed->text().indexOf(u'&') + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key.unicode()), Qt::AltModifier);
+        // The key takes the focus at once, as a mouse press does; the click
+        // follows once the button has shown itself pressed.
+        if (pressed->isEnabled())
+            QCOMPARE(focusName(), button);
+        QTRY_VERIFY(!pressed->isDown());
+    }
+
+    QCOMPARE(int(rig.form->Page()), after);
+    QCOMPARE(focusName(), focus);
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY(now->isVisible());
+    QVERIFY(now->isEnabled());
+    QCOMPARE(rig.desktop.beeps, emptyEntry ? 1 : 0);
 }
 
 void TstForm2::finish_data()
