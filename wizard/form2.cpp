@@ -3,6 +3,7 @@
 #include "look.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "spinbar.h"
 #include "tray.h"
 
 #include <QCloseEvent>
@@ -71,7 +72,7 @@ void Form2::CreateControls()
     Text1->setAccessibleName(QStringLiteral("数"));
     Text1->hide();
 
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1 = new SpinBar(this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(Twips::Rect(4440, 2520, 255, 375));
     // The range before any connection: a new bar reports its first value.
