@@ -7,6 +7,7 @@
 #include "look.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "spinbar.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -20,6 +21,11 @@
 #include <limits>
 
 namespace {
+
+bool InCountRange(int n)
+{
+    return n >= 2 && n <= 10;
+}
 
 const QString Caution = QStringLiteral("注意");
 const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
@@ -69,7 +75,7 @@ void Form2::CreateControls()
     Text1->setAccessibleName(QStringLiteral("数"));
     Text1->hide();
 
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1 = new SpinBar(this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(Twips::Rect(4440, 2520, 255, 375));
     // The range before any connection: a new bar reports its first value.
@@ -116,6 +122,10 @@ void Form2::CreateControls()
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
+    // An access key clicks its button; the focus goes with it, as a mouse
+    // press takes it.
+    for (QPushButton* b : {Command2, Command3, Command4})
+        b->installEventFilter(this);
 
     for (int k = 0; k < int(Image2.size()); ++k) {
         QLabel* store = new QLabel(this);
@@ -208,8 +218,37 @@ void Form2::SetLotFieldsVisible(bool visible)
         Text2[i]->setVisible(visible);
 }
 
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        if (QWidget* button = qobject_cast<QPushButton*>(watched))
+            button->setFocus(Qt::ShortcutFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::KeepFocusOn(QPushButton* pressed)
+{
+    // Hiding the inputs of a page would hand the focus along the Tab chain,
+    // to Back. The pressed button keeps it; one that the step has just
+    // disabled hands it to the button that carries on from here.
+    if (pressed->isEnabled())
+        pressed->setFocus();
+    else
+        (pressed == Command3 ? Command4 : Command3)->setFocus();
+}
+
 void Form2::Command3Click()
 {
+    if ((m_page == 2 || m_page == 4) && !InCountRange(WholeValue(Text1->text()))) {
+        // An empty entry would make a lottery without lots or a count that
+        // no lot can meet. The beep is the entry's one signal, as in typing.
+        m_desktop.Beep();
+        Text1->setFocus();
+        return;
+    }
+    // Taken first, so that nothing hidden below passes it along on the way.
+    Command3->setFocus();
     switch (m_page) {
     case 1:
         Command2->setEnabled(true);
@@ -246,10 +285,12 @@ void Form2::Command3Click()
         break;
     }
     Refresh();
+    KeepFocusOn(Command3);
 }
 
 void Form2::Command2Click()
 {
+    Command2->setFocus();
     switch (m_page) {
     case 2:
         Command2->setEnabled(false);
@@ -279,6 +320,7 @@ void Form2::Command2Click()
         break;
     }
     Refresh();
+    KeepFocusOn(Command2);
 }
 
 void Form2::Command4Click()

@@ -38,6 +38,7 @@ public:
     std::int16_t LotCount() const { return m_lotCount; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -56,6 +57,7 @@ private:
     void SetLotFieldsVisible(bool visible);
     void SetNumberEntryVisible(bool visible);
     int LotFieldCount() const;
+    void KeepFocusOn(QPushButton* pressed);
 
     Module1& m_lottery;
     Tray& m_tray;

@@ -7,8 +7,8 @@
 import unittest
 
 import session as S
-from solarim import (CAUTION, FILL_EVERY_LOT, MENU_WIZARD, NEXT, Tray, Wizard, close_box, unnamed,
-                     wait_box)
+from solarim import (BACK, CAUTION, FILL_EVERY_LOT, FINISH, MENU_WIZARD, NEXT, SPINNER, Tray, Wizard,
+                     close_box, unnamed, wait_box)
 
 
 class Refusal(unittest.TestCase):
@@ -76,6 +76,85 @@ class Escape(unittest.TestCase):
             escape_then("alt+b", 4)
             wizard.back(3)
             self.assertEqual([S.text(f) for f in wizard.lot_fields()], ["梅", "桜"])
+
+
+class EntryAndFocus(unittest.TestCase):
+    """The whole wizard by keyboard: an empty number entry holds its page and
+    takes the focus back, and after each step the focus stays on the button
+    pressed, so that the next Enter goes on the same way."""
+
+    def test_by_keyboard(self):
+        lots = ["甲", "乙", "丙"]
+        with S.Session("entry_and_focus") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+
+            def wait_focus(what, node):
+                session.wait_until(f"the focus on {what}", lambda: S.focused(node))
+
+            def refuse_empty_entry(page):
+                entry = wizard.number()
+                session.click(entry)
+                wait_focus("the entry", entry)
+                session.keys("ctrl+a", "BackSpace")
+                session.wait_until("the entry to be empty", lambda: S.text(entry) == "")
+                # Off the entry first, so that its getting the focus back can
+                # only be the refusal's doing.
+                spinner = wizard.control("scroll bar", SPINNER)
+                session.keys("Tab")
+                wait_focus("the spinner", spinner)
+                session.keys("alt+n")
+                wait_focus("the entry again", entry)
+                self.assertEqual(wizard.page(), page)
+                session.shot(f"page{page}-empty-entry-refused")
+                return entry, spinner
+
+            wizard.wait_page(1)
+            wait_focus("Next", wizard.button(NEXT))
+            session.keys("Return")
+            wizard.wait_page(2)
+
+            entry, spinner = refuse_empty_entry(2)
+            session.keys(*list(str(len(lots))))
+            session.wait_until("the entry to read 3", lambda: S.text(entry) == "3")
+            session.keys("alt+n")
+            wizard.wait_page(3)
+            wait_focus("Next", wizard.button(NEXT))
+            session.shot("page3-focus-on-next")
+            # Enter now goes on; it used to go back and wipe the lots.
+            wizard.write_lots(lots)
+            session.keys("Return")
+            wizard.wait_page(4)
+            wait_focus("Next", wizard.button(NEXT))
+
+            entry, spinner = refuse_empty_entry(4)
+            # The spinner by keyboard: its lower arrow's key raises the count.
+            session.keys("Tab")
+            wait_focus("the spinner", spinner)
+            session.keys("Down")
+            session.wait_until("the entry to read 3", lambda: S.text(entry) == "3")
+            session.shot("page4-spinner-focused")
+            session.keys("alt+n")
+            wizard.wait_page(5)
+            # Next is disabled here: Finish takes the focus.
+            wait_focus("Finish", wizard.button(FINISH))
+
+            session.keys("alt+b")
+            wizard.wait_page(4)
+            wait_focus("Back", wizard.button(BACK))
+            session.keys("Return")
+            wizard.wait_page(3)
+            self.assertEqual([S.text(f) for f in wizard.lot_fields()], lots)
+            session.keys("alt+n")
+            wizard.wait_page(4)
+            session.keys("Return")
+            wizard.wait_page(5)
+            wait_focus("Finish", wizard.button(FINISH))
+            session.shot("page5-focus-on-finish")
+            session.keys("Return")
+            program.wait_gone("the wizard", starts="神籤ウイザード")
+            self.assertEqual(Tray(program).lots(), lots)
+            session.shot("ready")
 
 
 class CloseEndsProgram(unittest.TestCase):

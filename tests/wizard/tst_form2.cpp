@@ -145,6 +145,8 @@ private slots:
     void refusal();
     void lotCount_data();
     void lotCount();
+    void emptyEntryRefused_data();
+    void emptyEntryRefused();
     void backClearsFromPage3KeepsFromPage4();
     void page4StartsAtTwo();
     void typing_data();
@@ -157,10 +159,11 @@ private slots:
     void tabOrder();
     void enterAndEscape();
     void accessKeys();
+    void focusAfterStep_data();
+    void focusAfterStep();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
-    void finishWithoutLots();
     void closeEndsProgram_data();
     void closeEndsProgram();
     void showModal();
@@ -412,7 +415,6 @@ void TstForm2::lotCount_data()
     QTest::addColumn<int>("lots");
 
     QTest::newRow("untouched") << QString() << 2;
-    QTest::newRow("empty") << "" << 0;
     QTest::newRow("2.5 to even") << "2.5" << 2;
     QTest::newRow("3.5 to even") << "3.5" << 4;
     QTest::newRow("3abc") << "3abc" << 3;
@@ -436,13 +438,56 @@ void TstForm2::lotCount()
     QCOMPARE(rig.visibleLotFields(), lots);
     for (int i = 0; i < lots; ++i)
         QVERIFY(rig.text2(i)->isVisibleTo(rig.form));
+}
 
-    // With no lot fields the check has nothing to refuse.
-    if (lots == 0) {
-        rig.next()->click();
-        QCOMPARE(int(rig.form->Page()), 4);
-        QCOMPARE(rig.desktop.boxes.size(), 0);
-    }
+void TstForm2::emptyEntryRefused_data()
+{
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("lots, page 2") << 2;
+    QTest::newRow("falls, page 4") << 4;
+}
+
+void TstForm2::emptyEntryRefused()
+{
+    QFETCH(int, page);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(page, QStringLiteral("3"));
+    const int lots = rig.form->LotCount();
+    // Emptied the way a user does it, with its own beep.
+    rig.text1()->setFocus();
+    rig.text1()->end(false);
+    QTest::keyClick(rig.text1(), Qt::Key_Backspace);
+    QCOMPARE(rig.text1()->text(), QString());
+    rig.next()->setFocus();
+    rig.desktop.beeps = 0;
+    const qint64 picture = rig.image1()->pixmap().cacheKey();
+
+    rig.next()->click();
+
+    QCOMPARE(int(rig.form->Page()), page);
+    QCOMPARE(rig.desktop.beeps, 1);
+    QCOMPARE(focusName(), QStringLiteral("Text1"));
+    QCOMPARE(rig.desktop.boxes.size(), 0);
+    QCOMPARE(int(rig.form->LotCount()), lots);
+    QCOMPARE(rig.form->windowTitle(), Pages[page - 1].title);
+    QCOMPARE(rig.label1()->text(), Pages[page - 1].message);
+    QCOMPARE(rig.image1()->pixmap().cacheKey(), picture);
+    QVERIFY(rig.text1()->isVisible());
+    QVERIFY(rig.vscroll1()->isVisible());
+    QCOMPARE(rig.visibleLotFields(), 0);
+    QVERIFY(rig.back()->isEnabled());
+    QVERIFY(rig.next()->isEnabled());
+    QVERIFY(!rig.finish()->isEnabled());
+
+    // A number typed in lets the step through again.
+    QTest::keyClicks(rig.text1(), QStringLiteral("4"));
+    rig.next()->click();
+    QCOMPARE(int(rig.form->Page()), page + 1);
+    QCOMPARE(rig.desktop.beeps, 1);
+    if (page == 2)
+        QCOMPARE(int(rig.form->LotCount()), 4);
 }
 
 void TstForm2::backClearsFromPage3KeepsFromPage4()
@@ -653,7 +698,7 @@ void TstForm2::spinner()
 void TstForm2::tabOrder_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("cycle");  // from Next, Tab by Tab, back to Next
+    QTest::addColumn<QStringList>("cycle");  // from where the step left it, Tab by Tab, round
 
     QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
     QTest::newRow("page 2") << 2
@@ -663,6 +708,7 @@ void TstForm2::tabOrder_data()
                                            "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
+    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
 }
 
 void TstForm2::tabOrder()
@@ -672,7 +718,6 @@ void TstForm2::tabOrder()
     Rig rig;
     rig.showActive();
     rig.walkTo(page);
-    rig.next()->setFocus(Qt::TabFocusReason);
 
     QStringList seen{focusName()};
     for (int i = 1; i < cycle.size(); ++i) {
@@ -731,6 +776,125 @@ void TstForm2::accessKeys()
     QTRY_COMPARE(int(rig.form->Page()), 2);
     QTest::keyClick(rig.form, Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(int(rig.form->Page()), 1);
+
+    // Finish too takes the focus with its key, then closes the wizard.
+    rig.random.pushScatter(3);
+    rig.walkTo(5);
+    rig.back()->setFocus();
+    QTest::keyClick(rig.back(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(focusName(), QStringLiteral("Command4"));
+    QTRY_VERIFY(rig.form.isNull());
+    QCOMPARE(int(rig.lottery.LastLot), 2);
+    QVERIFY(!rig.random.exhausted);
+    QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::focusAfterStep_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");  // the pressed button's name
+    QTest::addColumn<QString>("way");     // mouse, enter, space, key (its access key) or reader
+    QTest::addColumn<bool>("emptyEntry");
+    QTest::addColumn<int>("after");       // the page it leads to
+    QTest::addColumn<QString>("focus");   // where the focus then is
+
+    const QString back = QStringLiteral("Command2");
+    const QString next = QStringLiteral("Command3");
+    const QString finish = QStringLiteral("Command4");
+    const QString entry = QStringLiteral("Text1");
+    struct Step {
+        int page;
+        QString button;
+        bool emptyEntry;
+        int after;
+        QString focus;
+    };
+    const Step steps[] = {
+        {1, next, false, 2, next},
+        {2, next, false, 3, next},
+        {2, next, true, 2, entry},
+        {2, back, false, 1, next},  // Back is disabled on page 1
+        {3, next, false, 4, next},
+        {3, back, false, 2, back},
+        {4, next, false, 5, finish},  // Next is disabled on page 5
+        {4, next, true, 4, entry},
+        {4, back, false, 3, back},
+        {5, back, false, 4, back},
+    };
+    for (const Step& step : steps) {
+        for (const char* way : {"mouse", "enter", "space", "key", "reader"}) {
+            QTest::addRow("page %d, %s%s by %s", step.page, qPrintable(step.button),
+                          step.emptyEntry ? " with the entry empty" : "", way)
+                << step.page << step.button << QString::fromLatin1(way) << step.emptyEntry
+                << step.after << step.focus;
+        }
+    }
+    // The access key of a disabled button does nothing, the focus included.
+    QTest::newRow("page 1, Command2 by key") << 1 << back << "key" << false << 1 << next;
+    QTest::newRow("page 5, Command3 by key") << 5 << next << "key" << false << 5 << finish;
+}
+
+void TstForm2::focusAfterStep()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, way);
+    QFETCH(bool, emptyEntry);
+    QFETCH(int, after);
+    QFETCH(QString, focus);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(page);
+    if (page == 3) {
+        for (int i = 0; i < rig.form->LotCount(); ++i)
+            rig.text2(i)->setText(QStringLiteral("籤"));
+    }
+    if (emptyEntry)
+        rig.text1()->clear();
+    QPushButton* pressed = rig.child<QPushButton>(button);
+
+    // Where a user's focus would be: typing in the page's input, or on the
+    // button that the key presses.
+    QWidget* start = rig.form->focusWidget();
+    if (page == 2 || page == 4)
+        start = rig.text1();
+    else if (page == 3)
+        start = rig.text2(0);
+    if (way == u"enter" || way == u"space")
+        start = pressed;
+    start->setFocus();
+    QVERIFY(start->hasFocus());
+    rig.desktop.beeps = 0;
+
+    if (way == u"mouse") {
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    } else if (way == u"enter") {
+        QTest::keyClick(pressed, Qt::Key_Return);
+    } else if (way == u"space") {
+        QTest::keyClick(pressed, Qt::Key_Space);
+    } else if (way == u"reader") {
+        // A screen reader's press leaves the focus where it was.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(pressed);
+        QVERIFY(access && access->actionInterface());
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(focusName(), start->objectName());
+        QTRY_VERIFY(!pressed->isDown());
+    } else {
+        const QChar key = pressed->text().at(pressed->text().indexOf(u'&') + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key.unicode()), Qt::AltModifier);
+        // The key takes the focus at once, as a mouse press does; the click
+        // follows once the button has shown itself pressed.
+        if (pressed->isEnabled())
+            QCOMPARE(focusName(), button);
+        QTRY_VERIFY(!pressed->isDown());
+    }
+
+    QCOMPARE(int(rig.form->Page()), after);
+    QCOMPARE(focusName(), focus);
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY(now->isVisible());
+    QVERIFY(now->isEnabled());
+    QCOMPARE(rig.desktop.beeps, emptyEntry ? 1 : 0);
 }
 
 void TstForm2::finish_data()
@@ -746,7 +910,6 @@ void TstForm2::finish_data()
     QTest::newRow("ten lots") << "10"
                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
                               << "10" << 10;
-    QTest::newRow("falls left empty") << "2" << QStringList{"a", "b"} << "" << 0;
     QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
     // Longer than a line entry holds by default: nothing may be cut off.
     QTest::newRow("100,000 characters")
@@ -812,28 +975,6 @@ void TstForm2::finishKeepsLotsInsideTray()
         for (int offset : {-50, 0, 50})
             QVERIFY(!IsOffTray(rig.window.lotLeft[i], rig.window.lotTop[i], offset));
     }
-}
-
-void TstForm2::finishWithoutLots()
-{
-    Rig rig;
-    rig.window.lotVisible.fill(true);
-    rig.window.rockEnabled = {false, true};
-    rig.window.autoEnabled = false;
-    rig.walkTo(5, QString(), {}, QStringLiteral("4"));
-    QCOMPARE(int(rig.form->LotCount()), 0);
-
-    rig.finish()->click();
-
-    QCOMPARE(int(rig.lottery.LastLot), -1);
-    QCOMPARE(int(rig.lottery.DecideCount), 4);
-    QCOMPARE(rig.random.drawn, 0);
-    // The rock buttons are opened only for lots in play.
-    QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{false, true}));
-    for (int i = 0; i < 10; ++i)
-        QVERIFY(!rig.window.lotVisible[i]);
-    QVERIFY(rig.window.autoEnabled);
-    QCOMPARE(rig.desktop.ends, 0);
 }
 
 void TstForm2::closeEndsProgram_data()
