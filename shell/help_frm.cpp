@@ -182,11 +182,16 @@ void help_frm::StayUsableOverModal()
     QWindow* window = windowHandle();
     QWindow* owner = modal->windowHandle();
     window->setTransientParent(owner);
-    // Once the wizard has gone, the help stands on its own.
-    connect(owner, &QWindow::visibleChanged, this, [window, owner](bool visible) {
-        if (!visible && window->transientParent() == owner)
-            window->setTransientParent(nullptr);
-    });
+    // Once the wizard has gone, the help stands on its own. Not before the
+    // wizard has quite gone: while it is still modal, a window that is no
+    // longer its transient would be blocked by it for a moment.
+    connect(
+        owner, &QWindow::visibleChanged, this,
+        [window, owner](bool visible) {
+            if (!visible && window->transientParent() == owner)
+                window->setTransientParent(nullptr);
+        },
+        Qt::QueuedConnection);
 }
 
 QString help_frm::Topic() const
@@ -298,7 +303,7 @@ void help_frm::Highlight(bool scrollToFirst)
     Browser1->setExtraSelections(marks);
     if (scrollToFirst && !marks.isEmpty()) {
         QTextCursor first = marks.first().cursor;
-        first.clearSelection();
+        first.setPosition(first.selectionStart());
         Browser1->setTextCursor(first);
         Browser1->ensureCursorVisible();
     }
