@@ -140,6 +140,7 @@ void help_frm::CreateControls()
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setAccessibleName(QStringLiteral("目次と本文"));
     Splitter1->setChildrenCollapsible(false);
     Splitter1->addWidget(side);
     Splitter1->addWidget(Browser1);
@@ -196,8 +197,7 @@ void help_frm::StayUsableOverModal()
 
 QString help_frm::Topic() const
 {
-    const qsizetype i = m_book.IndexOf(Browser1->source());
-    return i < 0 ? QString() : m_book.Topics()[i].file;
+    return m_shown < 0 ? QString() : m_book.Topics()[m_shown].file;
 }
 
 void help_frm::ShowTopic(const QString& file)
@@ -222,9 +222,8 @@ void help_frm::Text1Change()
         if (current && current->isHidden())
             List1->setCurrentItem(nullptr);
         else if (!current) {
-            const qsizetype shown = m_book.IndexOf(Browser1->source());
-            if (shown >= 0 && !List1->item(int(shown))->isHidden())
-                List1->setCurrentRow(int(shown));
+            if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
+                List1->setCurrentRow(int(m_shown));
         }
     }
     Highlight(false);
@@ -271,7 +270,9 @@ void help_frm::List1Change()
 
 void help_frm::Browser1SourceChange(const QUrl& url)
 {
-    const qsizetype i = m_book.IndexOf(url);
+    // The browser tells its new page here before its source() has caught up.
+    m_shown = m_book.IndexOf(url);
+    const qsizetype i = m_shown;
     {
         const QSignalBlocker quiet(List1);
         if (i >= 0 && !List1->item(int(i))->isHidden())
@@ -287,7 +288,7 @@ void help_frm::Highlight(bool scrollToFirst)
 {
     // Marked only in a topic the find has listed: one that holds every word.
     QList<QTextEdit::ExtraSelection> marks;
-    if (!m_words.isEmpty() && m_found.contains(m_book.IndexOf(Browser1->source()))) {
+    if (!m_words.isEmpty() && m_found.contains(m_shown)) {
         QTextDocument* document = Browser1->document();
         const HelpFind::Folded text = HelpFind::Fold(document->toPlainText());
         for (const auto& [start, length] : HelpFind::Occurrences(text, m_words)) {

@@ -54,5 +54,6 @@ private:
     HelpBook m_book;
     QStringList m_words;
     QList<qsizetype> m_found;
+    qsizetype m_shown = -1;  // the topic on show
     bool m_shownBefore = false;
 };

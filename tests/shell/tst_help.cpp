@@ -371,8 +371,16 @@ void TstHelp::foundTopicShowsWords()
     // Shown from where the words first occur.
     QCOMPARE(help->Browser1->textCursor().position(), marks.first().cursor.selectionStart());
 
-    // Followed to another topic holding the words, it is marked there too.
+    // Followed to another topic holding the words, it is marked there too;
+    // in one that does not hold them all, nothing is.
     help->ShowTopic(QStringLiteral("helpwindow.html"));
+    QVERIFY(!help->Browser1->extraSelections().isEmpty());
+    const HelpBook book;
+    help->Browser1->setSource(book.Url(QStringLiteral("rocking.html")));  // as a link does
+    QCOMPARE(help->Topic(), QStringLiteral("rocking.html"));
+    QVERIFY(help->Browser1->extraSelections().isEmpty());
+    help->Browser1->backward();
+    QCOMPARE(help->Topic(), QStringLiteral("helpwindow.html"));
     QVERIFY(!help->Browser1->extraSelections().isEmpty());
     help->Text1->clear();
     QVERIFY(help->Browser1->extraSelections().isEmpty());
