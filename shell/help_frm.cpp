@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -26,7 +27,9 @@ const QString UsingHelp = QStringLiteral("helpwindow.html");
 const QColor Marker(255, 230, 120);
 
 // The browser serves the help's own pages and the program's own pictures,
-// and nothing else: no file from disk, no address from outside.
+// and nothing else: no file from disk, no address from outside. A refusal is
+// an empty text or an empty picture, never "nothing": given nothing, the
+// document would look for the address on disk itself.
 class HelpBrowser final : public QTextBrowser {
 public:
     HelpBrowser(const HelpBook& book, QWidget* parent) : QTextBrowser(parent), m_book(book) {}
@@ -35,22 +38,25 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
         const QUrl url = m_book.Base().resolved(name);
-        if (type != QTextDocument::ImageResource) {
-            const QString text = m_book.Read(url);
-            return text.isEmpty() ? QVariant() : QVariant(text);
-        }
+        if (type != QTextDocument::ImageResource)
+            return m_book.Read(url);
         // ":/art/tray.png" is drawn from the program's pictures at the
         // screen's pixel ratio: a document alone would take the 1x file.
         const QString path = url.path();
         const QString folder = QStringLiteral("/art/");
         const QString png = QStringLiteral(".png");
-        if (url.scheme() != QLatin1String("qrc") || !path.startsWith(folder) || !path.endsWith(png))
-            return {};
-        const QString picture = path.sliced(folder.size(), path.size() - folder.size() - png.size());
-        if (picture.contains(QLatin1Char('/')) || picture.contains(QLatin1Char('@')))
-            return {};
-        const QPixmap pixmap = Art::Picture(picture, devicePixelRatioF());
-        return pixmap.isNull() ? QVariant() : QVariant(pixmap);
+        QPixmap pixmap;
+        if (url.scheme() == QLatin1String("qrc") && path.startsWith(folder) && path.endsWith(png)) {
+            const QString picture = path.sliced(folder.size(), path.size() - folder.size() - png.size());
+            if (!picture.contains(QLatin1Char('/')) && !picture.contains(QLatin1Char('@')))
+                pixmap = Art::Picture(picture, devicePixelRatioF());
+        }
+        if (pixmap.isNull()) {
+            // A null picture, too, would send the document to the disk.
+            pixmap = QPixmap(1, 1);
+            pixmap.fill(Qt::transparent);
+        }
+        return pixmap;
     }
 
 private:
@@ -188,8 +194,8 @@ void help_frm::StayUsableOverModal()
     // longer its transient would be blocked by it for a moment.
     connect(
         owner, &QWindow::visibleChanged, this,
-        [window, owner](bool visible) {
-            if (!visible && window->transientParent() == owner)
+        [window, owner = QPointer<QWindow>(owner)](bool visible) {
+            if (!visible && owner && window->transientParent() == owner)
                 window->setTransientParent(nullptr);
         },
         Qt::QueuedConnection);

@@ -13,12 +13,17 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -129,6 +134,7 @@ private slots:
     void enterInFindOpensFirstFound();
     void followLinkByKeyboard();
     void escapeCloses();
+    void readsNothingFromDisk();
 };
 
 void TstHelp::window()
@@ -432,6 +438,9 @@ void TstHelp::followLinkByKeyboard()
     QTest::keyClick(help, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(help->Topic(), QStringLiteral("intro.html"));
     QCOMPARE(help->List1->currentRow(), 0);
+    // F1 in the help: how to use it.
+    QTest::keyClick(help, Qt::Key_F1);
+    QCOMPARE(help->Topic(), QStringLiteral("helpwindow.html"));
 }
 
 void TstHelp::escapeCloses()
@@ -447,6 +456,40 @@ void TstHelp::escapeCloses()
     QVERIFY(!help);
     QVERIFY(rig.form.isVisible());
     QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstHelp::readsNothingFromDisk()
+{
+    // Files planted in the working folder, and addresses of files on disk,
+    // are never read: the pages and pictures come from the program itself.
+    QTemporaryDir folder;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QImage(4, 4, QImage::Format_RGB32).save(QStringLiteral("planted.png"));
+    for (const char* page : {"planted.html", "intro.html"}) {
+        QFile file(QString::fromLatin1(page));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><h1>planted</h1></body></html>");
+    }
+    Rig rig;
+    help_frm* help = rig.openHelp();
+    QTextDocument* page = help->Browser1->document();
+    QVERIFY(!page->toPlainText().contains(QStringLiteral("planted")));
+    const QList<QUrl> planted{QUrl(QStringLiteral("planted.png")),
+                              QUrl::fromLocalFile(folder.filePath(QStringLiteral("planted.png"))),
+                              QUrl(QStringLiteral("qrc:/art/../../planted.png"))};
+    for (const QUrl& url : planted) {
+        const QPixmap picture = page->resource(QTextDocument::ImageResource, url).value<QPixmap>();
+        QVERIFY2(picture.width() <= 1, qPrintable(url.toString()));
+    }
+    QCOMPARE(page->resource(QTextDocument::StyleSheetResource,
+                            QUrl::fromLocalFile(folder.filePath(QStringLiteral("planted.html"))))
+                 .toString(),
+             QString());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No document for")));
+    help->Browser1->setSource(QUrl::fromLocalFile(folder.filePath(QStringLiteral("planted.html"))));
+    QVERIFY(!help->Browser1->toPlainText().contains(QStringLiteral("planted")));
+    QDir::setCurrent(saved);
 }
 
 QTEST_MAIN(TstHelp)
