@@ -217,20 +217,17 @@ void help_frm::Text1Change()
 {
     m_words = HelpFind::Words(Text1->text());
     m_found = m_book.Find(Text1->text());
-    const QList<qsizetype>& found = m_found;
     for (int i = 0; i < List1->count(); ++i)
-        List1->item(i)->setHidden(!found.contains(i));
-    Label1->setVisible(found.isEmpty());
+        List1->item(i)->setHidden(!m_found.contains(i));
+    Label1->setVisible(m_found.isEmpty());
     // The topic on show stays; it is chosen in the list only while listed.
     {
         const QSignalBlocker quiet(List1);
         QListWidgetItem* current = List1->currentItem();
         if (current && current->isHidden())
             List1->setCurrentItem(nullptr);
-        else if (!current) {
-            if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
-                List1->setCurrentRow(int(m_shown));
-        }
+        else if (!current && m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
+            List1->setCurrentRow(int(m_shown));
     }
     Highlight(false);
 }
@@ -247,7 +244,6 @@ void help_frm::Text1Enter()
             return;
         }
     }
-    QApplication::beep();
 }
 
 bool help_frm::eventFilter(QObject* watched, QEvent* event)
@@ -278,15 +274,14 @@ void help_frm::Browser1SourceChange(const QUrl& url)
 {
     // The browser tells its new page here before its source() has caught up.
     m_shown = m_book.IndexOf(url);
-    const qsizetype i = m_shown;
     {
         const QSignalBlocker quiet(List1);
-        if (i >= 0 && !List1->item(int(i))->isHidden())
-            List1->setCurrentRow(int(i));
+        if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
+            List1->setCurrentRow(int(m_shown));
         else
             List1->setCurrentItem(nullptr);
     }
-    Browser1->setAccessibleDescription(i >= 0 ? m_book.Topics()[i].title : QString());
+    Browser1->setAccessibleDescription(m_shown >= 0 ? m_book.Topics()[m_shown].title : QString());
     Highlight(false);
 }
 
