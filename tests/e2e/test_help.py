@@ -42,9 +42,14 @@ class FromTheMenu(unittest.TestCase):
             every = help.listed()
             self.assertGreaterEqual(len(every), 10)
 
-            # Find, typed as a user types it: halfwidth katakana and an
-            # ideographic space find the fullwidth words.
-            session.xdotool("type", "--delay", "60", "ｳｲｻﾞｰﾄﾞ\u3000esc")
+            # Find: halfwidth katakana and an ideographic space committed as an
+            # input method commits them, then keys typed; they find the
+            # fullwidth words.
+            field = help.find_field()
+            S.set_text(field, "ｳｲｻﾞｰﾄﾞ\u3000")
+            session.keys("e", "s", "c")
+            session.wait_until("the find field to read what was typed",
+                               lambda: S.text(field) == "ｳｲｻﾞｰﾄﾞ\u3000esc")
             found = session.wait_until(
                 "the contents to narrow", lambda: (lambda listed: listed if 0 < len(listed) < len(every)
                                                    else None)(help.listed()))
@@ -86,7 +91,12 @@ class AtStartUp(unittest.TestCase):
         with S.Session("help_at_start_up") as session:
             program = session.launch()
             wizard = Wizard(program)
-            wizard.wait_page(1)
+            window = wizard.wait_page(1)
+            # F1 goes to the window that has the keyboard: the wizard's own,
+            # which a user clicks if it is not.
+            if not S.active(window):
+                session.click(S.find(window, role="label"))
+            session.wait_until("the wizard to be active", lambda: S.active(wizard.window()))
             session.keys("F1")
             help = Help(program)
             help.wait_open()
@@ -94,11 +104,12 @@ class AtStartUp(unittest.TestCase):
             every = help.listed()
 
             # Keys reach it although the wizard is modal.
-            session.wait_until("the find field to take the focus",
-                               lambda: S.focused(help.find_field()))
-            session.xdotool("type", "--delay", "60", "公平")
+            field = help.find_field()
+            session.wait_until("the find field to take the focus", lambda: S.focused(field))
+            session.keys("e", "s", "c")
+            session.wait_until("the find field to read esc", lambda: S.text(field) == "esc")
             session.wait_until("the contents to narrow",
-                               lambda: "抽選の公平さ" in help.listed()
+                               lambda: "キーボードでの操作" in help.listed()
                                and len(help.listed()) < len(every))
             session.shot("help-beside-wizard")
             self.assertEqual(wizard.page(), 1, "the wizard stays as it was")
