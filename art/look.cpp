@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -14,17 +15,28 @@
 #include <algorithm>
 
 namespace {
-QStringList& DialogClasses()
+QHash<QString, QAccessible::Role>& WindowClasses()
 {
-    static QStringList names;
-    return names;
+    static QHash<QString, QAccessible::Role> roles;
+    return roles;
 }
 
-QAccessibleInterface* DialogFactory(const QString& className, QObject* object)
+QAccessibleInterface* WindowFactory(const QString& className, QObject* object)
 {
-    if (object && object->isWidgetType() && DialogClasses().contains(className))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    const auto role = WindowClasses().constFind(className);
+    if (object && object->isWidgetType() && role != WindowClasses().cend())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), *role);
     return nullptr;
+}
+
+void Announce(const QString& className, QAccessible::Role role)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    WindowClasses().insert(className, role);
 }
 }  // namespace
 
@@ -58,12 +70,10 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-void CentreOnScreen(QWidget* window)
+// The frame the desktop draws around a window. Where the platform does not
+// know the window's own yet, one borrowed from a window already on screen.
+static QMargins FrameOf(const QWidget* window)
 {
-    const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    // Where the platform already knows the window's own frame, that one.
     QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
     const auto shown = std::find_if(windows.cbegin(), windows.cend(), [window](const QWindow* w) {
@@ -72,20 +82,42 @@ void CentreOnScreen(QWidget* window)
     });
     if (frame.isNull() && shown != windows.cend())
         frame = (*shown)->frameMargins();
-    QRect outer(QPoint(), window->size().grownBy(frame));
+    return frame;
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
     outer.moveCenter(screen->availableGeometry().center());
+    window->move(outer.topLeft());
+}
+
+void CentreOver(QWidget* window, const QWidget* over)
+{
+    const QScreen* screen = over->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
+    outer.moveCenter(over->frameGeometry().center());
+    outer.moveLeft(std::clamp(outer.left(), area.left(),
+                              std::max(area.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::clamp(outer.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height())));
     window->move(outer.topLeft());
 }
 
 void AnnounceAsDialog(const QString& className)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(DialogFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    if (!DialogClasses().contains(className))
-        DialogClasses() << className;
+    Announce(className, QAccessible::Dialog);
+}
+
+void AnnounceAsWindow(const QString& className)
+{
+    Announce(className, QAccessible::Window);
 }
 
 RuleLine::RuleLine(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role)

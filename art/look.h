@@ -41,10 +41,16 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 // frame the platform does not know yet is borrowed from a window already on
 // screen: the desktop draws the same frame around each.
 void CentreOnScreen(QWidget* window);
+// Centres a top-level window over another one, kept inside the free area of
+// that one's screen.
+void CentreOver(QWidget* window, const QWidget* over);
 
 // A plain widget window reads as a pane to a screen reader; windows of the
 // class named here are announced as the dialogs they are.
 void AnnounceAsDialog(const QString& className);
+// The same for a window that is neither a main window nor a dialog: it is
+// announced as a window of its own.
+void AnnounceAsWindow(const QString& className);
 
 // One line of a rule across a window, in a colour of the palette so that it
 // follows the desktop's colours. Two of them, a dark one two pixels high and

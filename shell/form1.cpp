@@ -5,6 +5,7 @@
 #include "form1.h"
 
 #include "form2.h"
+#include "help_frm.h"
 #include "look.h"
 #include "pictures.h"
 #include "traygeometry.h"
@@ -16,11 +17,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
-
-#include <utility>
 
 using namespace TrayGeometry;
 
@@ -69,7 +69,6 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
       m_random(random),
       m_desktop(desktop),
       m_tray(*this, lottery, random),
-      m_helpFolders(Help::Folders()),
       m_image1Left(TrayLeft)
 {
     setWindowTitle(QStringLiteral("ソラリム"));
@@ -87,8 +86,17 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
 
     CreateControls(client);
     LoadPictures();
+    // F1 helps without the menu showing a shortcut key.
+    auto* help = new QShortcut(Qt::Key_F1, this);
+    connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
 
     random.Reseed();
+}
+
+Form1::~Form1()
+{
+    // The help is the main window's; it goes with it.
+    delete m_help;
 }
 
 void Form1::CreateMenu()
@@ -119,8 +127,10 @@ void Form1::ShowWizard(WizardMode mode)
 {
     // A closed window may linger until its deferred deletion runs; it is gone
     // all the same, and showing it again would let that deletion take it.
-    if (!m_wizard || m_wizard->isHidden())
+    if (!m_wizard || m_wizard->isHidden()) {
         m_wizard = new Form2(m_lottery, m_tray, m_random, m_desktop);
+        connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+    }
     if (mode == WizardMode::Modal) {
         m_wizard->ShowModal();
         return;
@@ -140,10 +150,9 @@ version_frm* Form1::About() const
     return m_about;
 }
 
-void Form1::SetHelpEngine(HelpEngine& engine, QStringList folders)
+help_frm* Form1::HelpWindow() const
 {
-    m_help = &engine;
-    m_helpFolders = std::move(folders);
+    return m_help;
 }
 
 void Form1::MenukamikuziClick()
@@ -161,7 +170,9 @@ void Form1::MenuendClick()
 
 void Form1::MenuhelpClick()
 {
-    Help::Show(*m_help, m_desktop, m_helpFolders);
+    if (!m_help || m_help->isHidden())
+        m_help = new help_frm;
+    m_help->ShowOver(this);
 }
 
 void Form1::MenuversionClick()

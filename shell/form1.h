@@ -5,7 +5,6 @@
 #pragma once
 
 #include "desktop.h"
-#include "help.h"
 #include "module1.h"
 #include "randomsource.h"
 #include "tray.h"
@@ -17,6 +16,7 @@
 #include <array>
 
 class Form2;
+class help_frm;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -31,6 +31,7 @@ class Form1 : public QMainWindow, public TrayWindow {
 
 public:
     Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+    ~Form1() override;
 
     Tray& tray() { return m_tray; }
 
@@ -40,9 +41,7 @@ public:
     void ShowWizard(WizardMode mode);
     Form2* Wizard() const;
     version_frm* About() const;
-
-    // The help engine behind the help command; the desktop's by default.
-    void SetHelpEngine(HelpEngine& engine, QStringList folders);
+    help_frm* HelpWindow() const;
 
     // The menu commands.
     void MenukamikuziClick();
@@ -85,11 +84,9 @@ private:
     RandomSource& m_random;
     Desktop& m_desktop;
     Tray m_tray;
-    DesktopHelpEngine m_desktopHelp;
-    HelpEngine* m_help = &m_desktopHelp;
-    QStringList m_helpFolders;
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;
+    QPointer<help_frm> m_help;
 
     QAction* menukamikuzi = nullptr;
     QAction* menuend = nullptr;

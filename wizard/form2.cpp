@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -154,6 +155,8 @@ void Form2::CreateControls()
     // textChanged, not textEdited: the handler must also see the program's changes.
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1Change);
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1Change);
+    auto* help = new QShortcut(Qt::Key_F1, this);
+    connect(help, &QShortcut::activated, this, &Form2::HelpRequested);
 }
 
 void Form2::LoadPictures()

@@ -37,6 +37,10 @@ public:
     std::int16_t Page() const { return m_page; }
     std::int16_t LotCount() const { return m_lotCount; }
 
+signals:
+    // F1: the main window shows the help.
+    void HelpRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -296,3 +296,43 @@ class Falls:
             answer = self.take(wait_box(self.program, "a fall", timeout))
             if answer:
                 return answer
+
+
+HELP_TITLE = "ソラリムのヘルプ"
+MENU_HELP = "ヘルプの表示(H)"
+HELP_FIND = "検索"
+HELP_CONTENTS = "目次"
+HELP_BODY = "本文"
+
+
+class Help:
+    """The help window: the find field, the contents and the topic's text."""
+
+    def __init__(self, program):
+        self.program = program
+        self.session = program.session
+
+    def window(self):
+        return self.program.window(name=HELP_TITLE)
+
+    def wait_open(self):
+        return self.program.wait_window("the help window", name=HELP_TITLE)
+
+    def wait_closed(self):
+        self.program.wait_gone("the help window", name=HELP_TITLE)
+
+    def find_field(self):
+        return S.find(self.wait_open(), role="text", name=HELP_FIND)
+
+    def listed(self):
+        """The titles the contents list shows."""
+        contents = S.find(self.wait_open(), role="list", name=HELP_CONTENTS)
+        return [item.get_name() for item in S.find_all(contents, role="list item")]
+
+    def topic(self):
+        """The title of the topic on show: the text's description names it."""
+        body = S.find(self.wait_open(), name=HELP_BODY)
+        return body.get_description() if body else None
+
+    def wait_topic(self, what, condition):
+        return self.session.wait_until(what, lambda: condition(self.topic()) and self.topic())

@@ -5,7 +5,7 @@
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
-#include "help.h"
+#include "help_frm.h"
 #include "scriptedrandom.h"
 #include "version_frm.h"
 #include "wizarddriver.h"
@@ -13,34 +13,19 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-class FakeHelp final : public HelpEngine {
-public:
-    QStringList opened;
-    bool works = true;
-    bool Open(const QString& path) override
-    {
-        opened << path;
-        return works;
-    }
-};
-
 struct Rig {
     Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
-    FakeHelp help;
     Form1 form{lottery, random, desktop};
 
     Rig() { form.show(); }
@@ -58,13 +43,6 @@ struct Rig {
     void trigger(const char* name) { action(name)->trigger(); }
     void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
-
-void MakeFile(const QString& path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("help");
-}
 }  // namespace
 
 class TstMenu : public QObject {
@@ -78,8 +56,7 @@ private slots:
     void reopenBeforeDeferredDelete();
     void closingMenuWizardEndsProgram();
     void exitEndsAtOnce();
-    void help_data();
-    void help();
+    void helpCommand();
     void aboutWindow();
     void aboutOkClosesOnlyAbout();
 };
@@ -240,55 +217,22 @@ void TstMenu::exitEndsAtOnce()
     QVERIFY(rig.form.Wizard()->isVisible());
 }
 
-void TstMenu::help_data()
+void TstMenu::helpCommand()
 {
-    QTest::addColumn<QStringList>("filesIn");  // "first", "second", "cwd"
-    QTest::addColumn<bool>("works");
-    QTest::addColumn<QString>("opened");       // which folder's file, or empty
-    QTest::addColumn<QString>("box");          // a word of the box, or empty
-
-    QTest::newRow("program folder") << QStringList{"first", "second"} << true << "first" << "";
-    QTest::newRow("data folder") << QStringList{"second"} << true << "second" << "";
-    QTest::newRow("nowhere") << QStringList{} << true << "" << "見つかりません";
-    QTest::newRow("working folder only") << QStringList{"cwd"} << true << "" << "見つかりません";
-    QTest::newRow("cannot open") << QStringList{"second"} << false << "second" << "開けませんでした";
-}
-
-void TstMenu::help()
-{
-    QFETCH(QStringList, filesIn);
-    QFETCH(bool, works);
-    QFETCH(QString, opened);
-    QFETCH(QString, box);
-
-    QTemporaryDir first, second, cwd;
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(cwd.path());
-    const QString name = QStringLiteral("ソラリム.hlp");
-    const QMap<QString, QString> dirs{{"first", first.path()}, {"second", second.path()},
-                                      {"cwd", cwd.path()}};
-    for (const QString& where : filesIn)
-        MakeFile(dirs[where] + QLatin1Char('/') + name);
-
+    // The program's own window: no file is looked for, nothing is launched,
+    // so there is no failure to report.
     Rig rig;
-    rig.help.works = works;
-    rig.form.SetHelpEngine(rig.help, {first.path(), second.path()});
     rig.trigger("menuhelp");
-    QDir::setCurrent(saved);
-
-    if (opened.isEmpty())
-        QVERIFY(rig.help.opened.isEmpty());
-    else
-        QCOMPARE(rig.help.opened, QStringList{QDir(dirs[opened]).absoluteFilePath(name)});
-    if (box.isEmpty()) {
-        QVERIFY(rig.desktop.boxes.isEmpty());
-    } else {
-        QCOMPARE(rig.desktop.boxes.size(), 1);
-        QVERIFY(rig.desktop.boxes[0].prompt.contains(box));
-        QVERIFY(rig.desktop.boxes[0].prompt.contains(name));
-        QCOMPARE(rig.desktop.boxes[0].icon, MsgIcon::Exclamation);
-        QCOMPARE(rig.desktop.boxes[0].title, QStringLiteral("ソラリム"));
-    }
+    QPointer<help_frm> help = rig.form.HelpWindow();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowModality(), Qt::NonModal);
+    QVERIFY(rig.desktop.boxes.isEmpty());
+    QCOMPARE(rig.desktop.ends, 0);
+    help->close();
+    rig.settle();
+    QVERIFY(!help);
+    QVERIFY(rig.form.isVisible());
 }
 
 void TstMenu::aboutWindow()

@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "help_frm.h"
+
+#include "look.h"
+#include "pictures.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+const QString FirstTopic = QStringLiteral("intro.html");
+const QString UsingHelp = QStringLiteral("helpwindow.html");
+// Found words, marked as a highlighter would.
+const QColor Marker(255, 230, 120);
+
+// The browser serves the help's own pages and the program's own pictures,
+// and nothing else: no file from disk, no address from outside. A refusal is
+// an empty text or an empty picture, never "nothing": given nothing, the
+// document would look for the address on disk itself.
+class HelpBrowser final : public QTextBrowser {
+public:
+    HelpBrowser(const HelpBook& book, QWidget* parent) : QTextBrowser(parent), m_book(book) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = m_book.Base().resolved(name);
+        if (type != QTextDocument::ImageResource)
+            return m_book.Read(url);
+        // ":/art/tray.png" is drawn from the program's pictures at the
+        // screen's pixel ratio: a document alone would take the 1x file.
+        const QString path = url.path();
+        const QString folder = QStringLiteral("/art/");
+        const QString png = QStringLiteral(".png");
+        QPixmap pixmap;
+        if (url.scheme() == QLatin1String("qrc") && path.startsWith(folder) && path.endsWith(png)) {
+            const QString picture = path.sliced(folder.size(), path.size() - folder.size() - png.size());
+            if (!picture.contains(QLatin1Char('/')) && !picture.contains(QLatin1Char('@')))
+                pixmap = Art::Picture(picture, devicePixelRatioF());
+        }
+        if (pixmap.isNull()) {
+            // A null picture, too, would send the document to the disk.
+            pixmap = QPixmap(1, 1);
+            pixmap.fill(Qt::transparent);
+        }
+        return pixmap;
+    }
+
+private:
+    const HelpBook& m_book;
+};
+
+}  // namespace
+
+help_frm::help_frm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    AnnounceAsWindow(QStringLiteral("help_frm"));
+    setObjectName(QStringLiteral("help_frm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ソラリムのヘルプ"));
+    setWindowIcon(Art::AppIcon());
+    // The program's Gothic face, a size larger than its buttons': for reading.
+    setFont(UiFont(Face::Gothic, 10.5));
+    resize(Twips::Size(10800, 7500));
+    setMinimumSize(Twips::Size(6000, 4200));
+    CreateControls();
+
+    auto* close = new QShortcut(Qt::Key_Escape, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    auto* back = new QShortcut(QKeySequence::Back, this);
+    connect(back, &QShortcut::activated, Browser1, &QTextBrowser::backward);
+    auto* forward = new QShortcut(QKeySequence::Forward, this);
+    connect(forward, &QShortcut::activated, Browser1, &QTextBrowser::forward);
+    auto* usage = new QShortcut(Qt::Key_F1, this);
+    connect(usage, &QShortcut::activated, this, [this] { ShowTopic(UsingHelp); });
+
+    ShowTopic(FirstTopic);
+    Text1->setFocus();
+}
+
+void help_frm::CreateControls()
+{
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("side"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* findLabel = new QLabel(QStringLiteral("検索(&S)"), side);
+    findLabel->setObjectName(QStringLiteral("Label2"));
+    Text1 = new QLineEdit(side);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setPlaceholderText(QStringLiteral("探す語"));
+    Text1->setAccessibleName(QStringLiteral("検索"));
+    Text1->setAccessibleDescription(QStringLiteral("入力した語をすべて含む項目だけを目次に示します"));
+    Text1->setClearButtonEnabled(true);
+    Text1->installEventFilter(this);
+
+    Label1 = new QLabel(QStringLiteral("該当する項目はありません。"), side);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->hide();
+
+    auto* contentsLabel = new QLabel(QStringLiteral("目次(&C)"), side);
+    contentsLabel->setObjectName(QStringLiteral("Label3"));
+    List1 = new QListWidget(side);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("目次"));
+    // A long title wraps rather than losing its end.
+    List1->setWordWrap(true);
+    List1->setSpacing(1);
+    for (const HelpTopic& topic : m_book.Topics()) {
+        auto* item = new QListWidgetItem(topic.title, List1);
+        item->setData(Qt::UserRole, topic.file);
+    }
+    List1->verticalScrollBar()->setAccessibleName(QStringLiteral("目次の送り"));
+    List1->horizontalScrollBar()->setAccessibleName(QStringLiteral("目次の横送り"));
+
+    findLabel->setBuddy(Text1);
+    contentsLabel->setBuddy(List1);
+    column->addWidget(findLabel);
+    column->addWidget(Text1);
+    column->addWidget(Label1);
+    column->addSpacing(Twips::Px(60));
+    column->addWidget(contentsLabel);
+    column->addWidget(List1, 1);
+
+    Browser1 = new HelpBrowser(m_book, this);
+    Browser1->setObjectName(QStringLiteral("Browser1"));
+    Browser1->setAccessibleName(QStringLiteral("本文"));
+    Browser1->setOpenExternalLinks(false);
+    Browser1->verticalScrollBar()->setAccessibleName(QStringLiteral("本文の送り"));
+    Browser1->horizontalScrollBar()->setAccessibleName(QStringLiteral("本文の横送り"));
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setAccessibleName(QStringLiteral("目次と本文"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(side);
+    Splitter1->addWidget(Browser1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({Twips::Px(3300), Twips::Px(7500)});
+    Splitter1->handle(1)->setAccessibleName(QStringLiteral("目次と本文の境"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Splitter1);
+
+    setTabOrder(Text1, List1);
+    setTabOrder(List1, Browser1);
+
+    connect(Text1, &QLineEdit::textChanged, this, &help_frm::Text1Change);
+    connect(Text1, &QLineEdit::returnPressed, this, &help_frm::Text1Enter);
+    connect(List1, &QListWidget::currentItemChanged, this, &help_frm::List1Change);
+    connect(Browser1, &QTextBrowser::sourceChanged, this, &help_frm::Browser1SourceChange);
+}
+
+void help_frm::ShowOver(QWidget* over)
+{
+    if (isHidden()) {
+        StayUsableOverModal();
+        if (over)
+            CentreOver(this, over);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void help_frm::StayUsableOverModal()
+{
+    // A modal window blocks every other window but its own transients: made
+    // transient for the start-up wizard, the help can be read beside it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || !modal->windowHandle())
+        return;
+    create();
+    QWindow* window = windowHandle();
+    QWindow* owner = modal->windowHandle();
+    window->setTransientParent(owner);
+    // Once the wizard has gone, the help stands on its own. Not before the
+    // wizard has quite gone: while it is still modal, a window that is no
+    // longer its transient would be blocked by it for a moment.
+    connect(
+        owner, &QWindow::visibleChanged, this,
+        [window, owner = QPointer<QWindow>(owner)](bool visible) {
+            if (!visible && owner && window->transientParent() == owner)
+                window->setTransientParent(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+QString help_frm::Topic() const
+{
+    return m_shown < 0 ? QString() : m_book.Topics()[m_shown].file;
+}
+
+void help_frm::ShowTopic(const QString& file)
+{
+    const QUrl url = m_book.Url(file);
+    if (Browser1->source() != url)
+        Browser1->setSource(url);
+}
+
+void help_frm::Text1Change()
+{
+    m_words = HelpFind::Words(Text1->text());
+    m_found = m_book.Find(Text1->text());
+    for (int i = 0; i < List1->count(); ++i)
+        List1->item(i)->setHidden(!m_found.contains(i));
+    Label1->setVisible(m_found.isEmpty());
+    // The topic on show stays; it is chosen in the list only while listed.
+    {
+        const QSignalBlocker quiet(List1);
+        QListWidgetItem* current = List1->currentItem();
+        if (current && current->isHidden())
+            List1->setCurrentItem(nullptr);
+        else if (!current && m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
+            List1->setCurrentRow(int(m_shown));
+    }
+    Highlight(false);
+}
+
+void help_frm::Text1Enter()
+{
+    for (int i = 0; i < List1->count(); ++i) {
+        if (!List1->item(i)->isHidden()) {
+            if (List1->currentRow() == i)
+                List1Change();
+            else
+                List1->setCurrentRow(i);
+            List1->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool help_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down from the find field goes on into the topics it found.
+    if (watched == Text1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        if (!List1->currentItem() || List1->currentItem()->isHidden())
+            Text1Enter();
+        else
+            List1->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void help_frm::List1Change()
+{
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || item->isHidden())
+        return;
+    ShowTopic(item->data(Qt::UserRole).toString());
+    // Chosen while words are sought: shown where they first occur.
+    Highlight(true);
+}
+
+void help_frm::Browser1SourceChange(const QUrl& url)
+{
+    // The browser tells its new page here before its source() has caught up.
+    m_shown = m_book.IndexOf(url);
+    {
+        const QSignalBlocker quiet(List1);
+        if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
+            List1->setCurrentRow(int(m_shown));
+        else
+            List1->setCurrentItem(nullptr);
+    }
+    Browser1->setAccessibleDescription(m_shown >= 0 ? m_book.Topics()[m_shown].title : QString());
+    Highlight(false);
+}
+
+void help_frm::Highlight(bool scrollToFirst)
+{
+    // Marked only in a topic the find has listed: one that holds every word.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!m_words.isEmpty() && m_found.contains(m_shown)) {
+        QTextDocument* document = Browser1->document();
+        const HelpFind::Folded text = HelpFind::Fold(document->toPlainText());
+        for (const auto& [start, length] : HelpFind::Occurrences(text, m_words)) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(document);
+            mark.cursor.setPosition(int(start));
+            mark.cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
+            mark.format.setBackground(Marker);
+            mark.format.setForeground(Qt::black);
+            marks << mark;
+        }
+    }
+    Browser1->setExtraSelections(marks);
+    if (scrollToFirst && !marks.isEmpty()) {
+        QTextCursor first = marks.first().cursor;
+        first.setPosition(first.selectionStart());
+        Browser1->setTextCursor(first);
+        Browser1->ensureCursorVisible();
+    }
+}
+
+void help_frm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // Pictures drawn again for the pixel ratio of a new screen.
+    connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
+}

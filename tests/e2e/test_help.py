@@ -1,0 +1,144 @@
+# SPDX-FileCopyrightText: 2026 ソラリム制作室
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's own help window, opened, searched, read and closed as a
+user does it with the keyboard, and as a screen reader finds it."""
+
+import unittest
+
+import session as S
+from solarim import FINISH, HELP_TITLE, MAIN_TITLE, WIZARD, Help, Tray, Wizard, unnamed
+
+FIRST_TOPIC = "ソラリムとは"
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+class FromTheMenu(unittest.TestCase):
+    def test_menu_find_link_escape(self):
+        with S.Session("help_from_menu") as session:
+            program = session.launch()
+            Wizard(program).walk(["甲", "乙"])
+            tray = Tray(program)
+            tray.activate()
+
+            # The menu by its access keys: ヘルプ(H), then ヘルプの表示(H).
+            session.keys("alt+h", "h")
+            help = Help(program)
+            window = help.wait_open()
+            help.wait_topic("the first topic", lambda t: t == FIRST_TOPIC)
+            session.wait_until("the find field to take the focus",
+                               lambda: S.focused(help.find_field()))
+            session.shot("help-contents")
+            self.assertEqual(window.get_role_name(), "frame")
+            self.assertEqual(unnamed(window), [])
+            # Centred over the main window.
+            main = program.x_window(MAIN_TITLE)
+            shown = session.wait_until("the help's X window", lambda: program.x_window(HELP_TITLE))
+            dx, dy = (a - b for a, b in zip(centre(shown.rect), centre(main.rect)))
+            self.assertLessEqual(abs(dx) + abs(dy), 2, (shown.rect, main.rect))
+            every = help.listed()
+            self.assertGreaterEqual(len(every), 10)
+
+            # Find: halfwidth katakana and an ideographic space committed as an
+            # input method commits them, then keys typed; they find the
+            # fullwidth words.
+            field = help.find_field()
+            S.set_text(field, "ｳｲｻﾞｰﾄﾞ\u3000")
+            session.keys("e", "s", "c")
+            session.wait_until("the find field to read what was typed",
+                               lambda: S.text(field) == "ｳｲｻﾞｰﾄﾞ\u3000esc")
+            found = session.wait_until(
+                "the contents to narrow", lambda: (lambda listed: listed if 0 < len(listed) < len(every)
+                                                   else None)(help.listed()))
+            session.log(f"found: {found}")
+            self.assertLess(set(found), set(every))
+            self.assertIn("キーボードでの操作", found)
+            session.shot("help-find")
+
+            # Enter opens the first topic found.
+            session.keys("Return")
+            help.wait_topic(f"the topic {found[0]}", lambda t: t == found[0])
+            # From the contents, Tab into the text, Tab to its first link, Enter.
+            session.keys("Tab", "Tab", "Return")
+            followed = help.wait_topic("a link to be followed", lambda t: t != found[0])
+            session.log(f"followed a link from {found[0]} to {followed}")
+            self.assertIn(followed, every)
+            session.shot("help-topic")
+            # Back where it came from.
+            session.keys("alt+Left")
+            help.wait_topic("back to the topic found", lambda t: t == found[0])
+
+            session.keys("Escape")
+            help.wait_closed()
+            self.assertTrue(program.alive())
+
+            # F1 in the main window opens it afresh.
+            tray.activate()
+            session.keys("F1")
+            help.wait_open()
+            help.wait_topic("the first topic", lambda t: t == FIRST_TOPIC)
+            self.assertEqual(help.listed(), every)
+            session.keys("Escape")
+            help.wait_closed()
+            self.assertTrue(program.alive())
+
+
+class AtStartUp(unittest.TestCase):
+    def test_beside_the_modal_wizard(self):
+        with S.Session("help_at_start_up") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+            window = wizard.wait_page(1)
+            # F1 goes to the window that has the keyboard: the wizard's own,
+            # which a user clicks if it is not.
+            if not S.active(window):
+                session.click(S.find(window, role="label"))
+            session.wait_until("the wizard to be active", lambda: S.active(wizard.window()))
+            session.keys("F1")
+            help = Help(program)
+            help.wait_open()
+            help.wait_topic("the first topic", lambda t: t == FIRST_TOPIC)
+            every = help.listed()
+
+            # Keys reach it although the wizard is modal.
+            field = help.find_field()
+            session.wait_until("the find field to take the focus", lambda: S.focused(field))
+            session.keys("e", "s", "c")
+            session.wait_until("the find field to read esc", lambda: S.text(field) == "esc")
+            session.wait_until("the contents to narrow",
+                               lambda: "キーボードでの操作" in help.listed()
+                               and len(help.listed()) < len(every))
+            session.shot("help-beside-wizard")
+            self.assertEqual(wizard.page(), 1, "the wizard stays as it was")
+
+            # The wizard goes on to Finish. The help stands over it (it opens
+            # centred over the main window), so the wizard is driven through
+            # its accessible actions, as a screen reader drives it.
+            wizard.next(2)
+            session.wait_until("the entry to read 2", lambda: S.text(wizard.number()) == "2")
+            wizard.next(3)
+            wizard.write_lots(["梅", "桜"])
+            wizard.next(4)
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts=WIZARD)
+            self.assertEqual(Tray(program).lots(), ["梅", "桜"])
+
+            # The help outlives the wizard and is still usable.
+            self.assertIsNotNone(help.window())
+            field = help.find_field()
+            session.click(field)
+            session.wait_until("the find field to take the focus", lambda: S.focused(field))
+            session.keys("ctrl+a", "BackSpace")
+            session.wait_until("every topic back", lambda: help.listed() == every)
+            session.shot("help-after-wizard")
+            session.keys("Escape")
+            help.wait_closed()
+            self.assertTrue(program.alive())
+
+
+if __name__ == "__main__":
+    S.run(__name__)
