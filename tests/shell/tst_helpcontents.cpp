@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -110,6 +111,12 @@ QStringList ShownIn(const QWidget* window)
         shown << label->text();
     for (const QLineEdit* entry : window->findChildren<QLineEdit*>())
         shown << entry->placeholderText();
+    // The tips of the lots: the answer's begins with its mark.
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        QTextDocument tip;
+        tip.setHtml(label->toolTip());
+        shown << tip.toPlainText().split(QLatin1Char('\n'));
+    }
     shown.removeAll(QString());
     return shown;
 }
@@ -329,6 +336,7 @@ void TstHelpContents::everyQuotedCaptionIsReal()
     QCOMPARE(rig.desktop.boxes.size(), 3);
     for (const RecordedBox& box : rig.desktop.boxes)
         captions << box.title << box.prompt;
+    captions << ShownIn(&rig.form);  // the answer marked on the tray
 
     rig.form.findChild<QAction*>(QStringLiteral("menuversion"))->trigger();
     captions << ShownIn(rig.form.About());
