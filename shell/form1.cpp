@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <utility>
@@ -72,6 +73,8 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
     setWindowTitle(QStringLiteral("ソラリム"));
     setWindowIcon(Art::AppIcon());
     setFont(UiFont());
+    // The lots' tips in the program's face, emoji in colour included.
+    QToolTip::setFont(UiFont());
     CreateMenu();
 
     auto* client = new QWidget(this);

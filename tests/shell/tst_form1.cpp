@@ -1,3 +1,4 @@
+#include "drawnfaces.h"
 #include "fakedesktop.h"
 #include "form1.h"
 #include "scriptedrandom.h"
@@ -95,6 +96,8 @@ private slots:
     void lotTexts();
     void longLotTextTips_data();
     void longLotTextTips();
+    void emojiTipsInColour_data();
+    void emojiTipsInColour();
     void autoButton_data();
     void autoButton();
     void ticksAlternateFromLeft();
@@ -459,6 +462,34 @@ void TstForm1::longLotTextTips()
     const QRect area = lot->screen()->availableGeometry();
     QVERIFY2(tip->width() <= area.width() && tip->height() <= area.height(),
              qPrintable(QStringLiteral("%1x%2").arg(tip->width()).arg(tip->height())));
+    QToolTip::hideText();
+}
+
+void TstForm1::emojiTipsInColour_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short tip") << QStringLiteral("🎍🍀😀");
+    // A long text makes a rich-text tip.
+    QTest::newRow("long tip") << QStringLiteral("🎍🍀😀") + QString(100, QChar(0x6885));
+}
+
+void TstForm1::emojiTipsInColour()
+{
+    QFETCH(QString, text);
+    if (!HaveEmojiFace())
+        QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
+    Rig rig;
+    QVERIFY(rig.showUp());
+    rig.form.SetImage2Visible(0, true);
+    rig.form.SetImage2ToolTip(0, text);
+    QLabel* lot = rig.lot(0);
+    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    QVERIFY(tip);
+    QCOMPARE(DrawnFaces(tip->font(), QStringLiteral("🎍🍀😀")), QStringList{EmojiFace});
     QToolTip::hideText();
 }
 
