@@ -116,13 +116,18 @@ protected:
             // Only now that its width is final: every change of width lays
             // out again the lines in sight and the last ones.
             if (!m_viewText.isEmpty()) {
-                // The view's cursor stays at the start, where reading starts.
-                // The one that inserts ends after the last break, on an
-                // empty line that takes no time to lay out.
-                QTextCursor start(m_view->document());
-                start.setKeepPositionOnInsert(true);
-                m_view->setTextCursor(start);
-                QTextCursor(m_view->document()).insertText(m_viewText);
+                // Reading starts at the start, and the view's cursor stays
+                // there: moved by the text, it would have the view lay out
+                // what it passes over. So the text goes in after a stand-in
+                // line, ahead of which the cursor waits, and ends with a
+                // break, after which the inserting cursor waits on an empty
+                // line; the stand-in then goes.
+                QTextDocument* text = m_view->document();
+                QTextCursor edit(text);
+                edit.insertBlock();
+                m_view->setTextCursor(QTextCursor(text));
+                edit.insertText(m_viewText);
+                QTextCursor(text).deleteChar();
                 m_viewText.clear();
             }
             return;
@@ -180,7 +185,8 @@ private:
         // The text goes in only once the view has its size, and as it is:
         // every change of width, or of format, lays out again what is in
         // sight and the last lines, with thousands of characters each.
-        m_viewText = plain;
+        // Every line ends with a break.
+        m_viewText = plain.endsWith(QLatin1Char('\n')) ? plain : plain + QLatin1Char('\n');
         // Return and Escape still close the box from the start.
         button(QMessageBox::Ok)->setFocus();
     }

@@ -302,6 +302,7 @@ void TstQtDesktop::boxOnScreen()
 
     QRect frame, area, ok, view;
     QString in, spoken, viewText, label;
+    bool atStart = false;
     const bool seen = InBox(prompt, [&](QMessageBox* box) {
         frame = box->frameGeometry();
         area = box->screen()->availableGeometry();
@@ -317,6 +318,8 @@ void TstQtDesktop::boxOnScreen()
         if (shown && shown->isVisible()) {
             view = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
             viewText = shown->toPlainText();
+            // Reading starts at the start, nothing selected.
+            atStart = shown->textCursor().position() == 0 && !shown->textCursor().hasSelection();
         }
     });
 
@@ -331,9 +334,14 @@ void TstQtDesktop::boxOnScreen()
     // The label stays empty: the text is laid out in the view alone, which
     // takes most of the screen's height.
     QVERIFY(label.isEmpty());
-    QVERIFY2(frame.contains(view), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8").arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height()).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(frame.contains(view));
+    QVERIFY(atStart);
     QVERIFY2(view.height() >= area.height() / 2, qPrintable(QString::number(view.height())));
-    QCOMPARE(viewText, Lines(prompt));
+    // Every line of it ends with a break.
+    QString lines = Lines(prompt);
+    if (!lines.endsWith(QLatin1Char('\n')))
+        lines += QLatin1Char('\n');
+    QCOMPARE(viewText, lines);
 }
 
 void TstQtDesktop::longPromptReadToTheEnd()
