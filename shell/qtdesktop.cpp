@@ -1,21 +1,18 @@
 #include "qtdesktop.h"
 
 #include "look.h"
+#include "promptview.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,10 +20,6 @@
 #include <cstdlib>
 
 namespace {
-// Room between a column and the next, wider than a space so the columns read
-// as columns.
-constexpr int ColumnGap = 24;
-
 QString Cell(const QString& text, int colspan, bool gapAfter)
 {
     QString td = QStringLiteral("<td");
@@ -34,47 +27,19 @@ QString Cell(const QString& text, int colspan, bool gapAfter)
         td += QStringLiteral(" colspan=\"%1\"").arg(colspan);
     td += QStringLiteral(" style=\"white-space:pre-wrap;");
     if (gapAfter)
-        td += QStringLiteral(" padding-right:%1px;").arg(ColumnGap);
+        td += QStringLiteral(" padding-right:%1px;").arg(PromptView::ColumnGap);
     td += QStringLiteral("\">");
     // An empty cell would give an empty line no height.
     td += text.isEmpty() ? QStringLiteral("&nbsp;") : text.toHtmlEscaped();
     td += QStringLiteral("</td>");
     return td;
 }
-// Tab stops for the view's lines: each column as wide as its widest cell,
-// and a gap. Only cells short enough to measure in passing count; a longer
-// one wraps across the view anyway and its line's next cell follows it at
-// the next stop. Columns past the first few keep the default stops.
-QList<QTextOption::Tab> ColumnStops(const QString& lines, const QFontMetrics& metrics)
-{
-    constexpr qsizetype Measured = 200;
-    constexpr qsizetype Columns = 16;
-    QList<int> widths;
-    for (const QStringView line : QStringView(lines).split(QLatin1Char('\n'))) {
-        const QList<QStringView> cells = line.split(QLatin1Char('\t'));
-        // The last cell has nothing after it to place.
-        for (qsizetype j = 0; j + 1 < cells.size() && j < Columns; ++j) {
-            if (widths.size() <= j)
-                widths << 0;
-            if (cells[j].size() <= Measured)
-                widths[j] = std::max(widths[j], metrics.horizontalAdvance(cells[j].toString()));
-        }
-    }
-    QList<QTextOption::Tab> stops;
-    qreal at = 0;
-    for (const int width : widths) {
-        at += width + ColumnGap;
-        stops << QTextOption::Tab(at, QTextOption::LeftTab);
-    }
-    return stops;
-}
 
 // A message box that stays on the screen. A prompt too tall for it scrolls
 // inside the box instead of pushing the OK button off the screen. A prompt
 // too long for a label at all (a tally of lots of thousands of characters)
-// goes into a text view sized to the screen: a label lays out its whole text
-// again for every size the box tries, a text view lays out only the lines in
-// sight.
+// goes into a view sized to the screen: a label lays out its whole text again
+// for every size the box tries, the view only the lines in sight.
 class ScreenBox final : public QMessageBox {
 public:
     ScreenBox(Icon icon, const QString& title, const BoxText& shown, QWidget* parent)
@@ -113,23 +78,6 @@ protected:
             m_view->parentWidget()->setMinimumSize(m_view->size());
             setFixedSize(width(), std::max(height(), most));
             PlaceOnScreen(area);
-            // Only now that its width is final: every change of width lays
-            // out again the lines in sight and the last ones.
-            if (!m_viewText.isEmpty()) {
-                // Reading starts at the start, and the view's cursor stays
-                // there: moved by the text, it would have the view lay out
-                // what it passes over. So the text goes in after a stand-in
-                // line, ahead of which the cursor waits, and ends with a
-                // break, after which the inserting cursor waits on an empty
-                // line; the stand-in then goes.
-                QTextDocument* text = m_view->document();
-                QTextCursor edit(text);
-                edit.insertBlock();
-                m_view->setTextCursor(QTextCursor(text));
-                edit.insertText(m_viewText);
-                QTextCursor(text).deleteChar();
-                m_viewText.clear();
-            }
             return;
         }
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -155,38 +103,14 @@ protected:
 private:
     void CreateView(const QString& plain)
     {
-        m_view = new QPlainTextEdit(this);
+        m_view = new PromptView(plain, this);
         m_view->setObjectName(QStringLiteral("promptView"));
-        m_view->setReadOnly(true);
-        m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        m_view->setUndoRedoEnabled(false);
-        // It reads as the box's own text, not as a field to type in.
-        m_view->setFrameShape(QFrame::NoFrame);
-        QPalette colours = m_view->palette();
-        colours.setBrush(QPalette::Base, colours.brush(QPalette::Window));
-        m_view->setPalette(colours);
-        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // Otherwise the view lays out the last lines at once, thousands of
-        // characters, only to know how far its scroll bar goes.
-        m_view->setCenterOnScroll(true);
-        // As wide as a box wraps a long label.
+        m_view->setAccessibleName(plain);
+        // As wide as a box wraps a long label; the height comes when shown.
         const QRect area = screen()->availableGeometry();
         m_view->setFixedSize(std::min(area.width() / 2, 500)
                                  + m_view->verticalScrollBar()->sizeHint().width(),
                              fontMetrics().lineSpacing() * 4);
-
-        QTextDocument* text = m_view->document();
-        text->setDocumentMargin(0);
-        text->setUndoRedoEnabled(false);
-        QTextOption option = text->defaultTextOption();
-        option.setTabs(ColumnStops(plain, m_view->fontMetrics()));
-        text->setDefaultTextOption(option);
-        // The text goes in only once the view has its size, and as it is:
-        // every change of width, or of format, lays out again what is in
-        // sight and the last lines, with thousands of characters each.
-        // Every line ends with a break.
-        m_viewText = plain.endsWith(QLatin1Char('\n')) ? plain : plain + QLatin1Char('\n');
         // Return and Escape still close the box from the start.
         button(QMessageBox::Ok)->setFocus();
     }
@@ -206,8 +130,7 @@ private:
     }
 
     QScrollArea* m_scroll = nullptr;
-    QPlainTextEdit* m_view = nullptr;
-    QString m_viewText;
+    PromptView* m_view = nullptr;
 };
 }  // namespace
 

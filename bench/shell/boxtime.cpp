@@ -15,8 +15,8 @@
 // the box (the next turn of the event loop after a paint event reached the
 // box or one of its children); "scroll" from asking the box's scroll bar for
 // its end to the end of that repaint (0 where nothing scrolls); "open gap" is
-// the longest wait of a 10 ms ticker while the box stays open for 200 ms
-// (how responsive the program stays); "closed" from the OK click to the
+// the longest wait of a 10 ms ticker while the box then stays open for
+// 200 ms (how responsive the program stays); "closed" from the OK click to the
 // call's return. Prints one tab-separated line per box.
 #include "form1.h"
 #include "module1.h"
@@ -88,7 +88,7 @@ protected:
             QTimer::singleShot(0, this, [this] { Shown(); });
         } else if (m_scrollStart >= 0 && !m_scrollPainted) {
             m_scrollPainted = true;
-            QTimer::singleShot(0, this, [this] { m_times.scroll = Ms() - m_scrollStart; });
+            QTimer::singleShot(0, this, [this] { Scrolled(); });
         }
         return false;
     }
@@ -102,10 +102,22 @@ private:
         for (QScrollBar* b : m_box->findChildren<QScrollBar*>())
             if (b->isVisible() && b->orientation() == Qt::Vertical && b->maximum() > 0)
                 bar = b;
-        if (bar) {
-            m_scrollStart = Ms();
-            bar->setValue(bar->maximum());
+        if (!bar) {
+            StayOpen();
+            return;
         }
+        m_scrollStart = Ms();
+        bar->setValue(bar->maximum());
+    }
+
+    void Scrolled()
+    {
+        m_times.scroll = Ms() - m_scrollStart;
+        StayOpen();
+    }
+
+    void StayOpen()
+    {
         m_lastTick = Ms();
         m_openedAt = m_lastTick;
         auto* ticker = new QTimer(this);

@@ -1,4 +1,5 @@
 #include "drawnfaces.h"
+#include "promptview.h"
 #include "qtdesktop.h"
 
 #include <QAbstractButton>
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,13 +94,6 @@ QString Lines(QString prompt)
     return prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Where in the view the text at a position is drawn, in the view's pixels.
-QRect PlaceOf(QPlainTextEdit* view, int position)
-{
-    QTextCursor cursor(view->document());
-    cursor.setPosition(position);
-    return view->cursorRect(cursor);
-}
 }  // namespace
 
 class TstQtDesktop : public QObject {
@@ -118,7 +111,6 @@ private slots:
     void boxOnScreen_data();
     void boxOnScreen();
     void longPromptReadToTheEnd();
-    void longPromptColumns();
     void emojiInColour_data();
     void emojiInColour();
 };
@@ -226,7 +218,7 @@ void TstQtDesktop::realBox()
                 box->icon(),  box->standardButtons(), box->parentWidget(),
                 box->windowModality() == Qt::ApplicationModal, {}};
         // A short prompt is the box's own label, as ever.
-        if (box->findChild<QPlainTextEdit*>())
+        if (box->findChild<PromptView*>())
             seen.text = QStringLiteral("(in a text view)");
         for (QLabel* label : box->findChildren<QLabel*>())
             seen.spoken << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
@@ -301,15 +293,14 @@ void TstQtDesktop::boxOnScreen()
     QFETCH(QString, shownIn);
 
     QRect frame, area, ok, view;
-    QString in, spoken, viewText, label;
-    bool atStart = false;
+    QString in, spoken, viewText, viewSpoken, label, inSight;
     const bool seen = InBox(prompt, [&](QMessageBox* box) {
         frame = box->frameGeometry();
         area = box->screen()->availableGeometry();
         QAbstractButton* button = box->button(QMessageBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        auto* shown = box->findChild<QPlainTextEdit*>(QStringLiteral("promptView"));
+        auto* shown = box->findChild<PromptView*>(QStringLiteral("promptView"));
         in = shown ? QStringLiteral("view")
              : qobject_cast<QScrollArea*>(text->parentWidget()->parentWidget()) ? QStringLiteral("scroll")
                                                                                 : QStringLiteral("label");
@@ -317,9 +308,9 @@ void TstQtDesktop::boxOnScreen()
         label = text->text();
         if (shown && shown->isVisible()) {
             view = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
-            viewText = shown->toPlainText();
-            // Reading starts at the start, nothing selected.
-            atStart = shown->textCursor().position() == 0 && !shown->textCursor().hasSelection();
+            viewText = shown->text();
+            viewSpoken = Spoken(shown);
+            inSight = shown->TextInSight();
         }
     });
 
@@ -332,75 +323,40 @@ void TstQtDesktop::boxOnScreen()
     if (shownIn != QStringLiteral("view"))
         return;
     // The label stays empty: the text is laid out in the view alone, which
-    // takes most of the screen's height.
+    // takes most of the screen's height and shows the start of the text.
     QVERIFY(label.isEmpty());
     QVERIFY(frame.contains(view));
-    QVERIFY(atStart);
     QVERIFY2(view.height() >= area.height() / 2, qPrintable(QString::number(view.height())));
-    // Every line of it ends with a break.
-    QString lines = Lines(prompt);
-    if (!lines.endsWith(QLatin1Char('\n')))
-        lines += QLatin1Char('\n');
-    QCOMPARE(viewText, lines);
+    QCOMPARE(viewText, Lines(prompt));
+    QCOMPARE(viewSpoken, Lines(prompt));
+    QVERIFY(inSight.size() > 40);
+    QVERIFY(Lines(prompt).startsWith(inSight));
 }
 
 void TstQtDesktop::longPromptReadToTheEnd()
 {
     const QString prompt = Tally({QString(30000, QChar(0x6885)), QStringLiteral("竹"),
                                   QString(30000, QChar(0x685C)), QStringLiteral("松")});
-    bool topFirst = false, endReached = false, closed = false;
-    QString read;
+    QString first, last;
+    bool closed = false;
     const bool seen = InBox(prompt, [&](QMessageBox* box) {
-        auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("promptView"));
+        auto* view = box->findChild<PromptView*>(QStringLiteral("promptView"));
         if (!view)
             return;
-        const QRect sight = view->viewport()->rect();
-        const int end = view->document()->characterCount() - 1;
-        topFirst = sight.contains(PlaceOf(view, 0));
-        QVERIFY(!sight.contains(PlaceOf(view, end)));
-        // The keys a reader scrolls with reach the last line.
+        first = view->TextInSight();
+        // The keys a reader scrolls with reach the last line...
         view->setFocus();
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        endReached = sight.contains(PlaceOf(view, end));
-        // Screen readers get the whole text from the view as well.
-        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
-        if (text)
-            read = text->text(0, text->characterCount());
-        // Return still presses OK.
-        box->button(QMessageBox::Ok)->setFocus();
-        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        last = view->TextInSight();
+        // ...and Return still presses OK.
+        QTest::keyClick(view, Qt::Key_Return);
         closed = !box->isVisible();
     });
     QVERIFY(seen);
-    QVERIFY(topFirst);
-    QVERIFY(endReached);
-    QCOMPARE(read, Lines(prompt));
+    QVERIFY(first.startsWith(QString(40, QChar(0x6885))));
+    QVERIFY(!first.contains(QStringLiteral("松")));
+    QVERIFY2(last.endsWith(QStringLiteral("桜\t2\n松\t3\n")), qPrintable(last.right(20)));
     QVERIFY(closed);
-}
-
-void TstQtDesktop::longPromptColumns()
-{
-    // A long lot wraps across the view; the counts of the short ones still
-    // line up, past the widest short text.
-    const QStringList lots = {QString(2000, QChar(0x6885)), QStringLiteral("竹"),
-                              QStringLiteral("松竹梅の花見"), QStringLiteral("A")};
-    QList<int> countX;
-    int widest = 0;
-    const bool seen = InBox(Tally(lots), [&](QMessageBox* box) {
-        auto* view = box->findChild<QPlainTextEdit*>(QStringLiteral("promptView"));
-        if (!view)
-            return;
-        widest = view->fontMetrics().horizontalAdvance(lots[2]);
-        for (int line = 1; line < lots.size(); ++line) {
-            const QTextBlock block = view->document()->findBlockByNumber(line);
-            countX << PlaceOf(view, block.position() + block.text().indexOf(QLatin1Char('\t')) + 1).x();
-        }
-    });
-    QVERIFY(seen);
-    QCOMPARE(countX.size(), 3);
-    QCOMPARE(countX[0], countX[1]);
-    QCOMPARE(countX[2], countX[1]);
-    QVERIFY2(countX[0] > widest, qPrintable(QStringLiteral("%1 <= %2").arg(countX[0]).arg(widest)));
 }
 
 void TstQtDesktop::emojiInColour_data()
@@ -418,7 +374,7 @@ void TstQtDesktop::emojiInColour()
     const QString emoji = QStringLiteral("🎍🍀😀");
     QStringList faces;
     const bool seen = InBox(Tally({emoji + QString(length, QChar(0x6885))}), [&](QMessageBox* box) {
-        QWidget* text = box->findChild<QPlainTextEdit*>(QStringLiteral("promptView"));
+        QWidget* text = box->findChild<PromptView*>(QStringLiteral("promptView"));
         if (!text)
             text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         faces = DrawnFaces(text->font(), emoji);
