@@ -289,7 +289,7 @@ def main():
              f"{long_len:,} characters side by side. \"On screen\" runs from the call to the end of "
              "the box's first paint; \"to the end\" from asking the box's scroll bar for its end "
              "to the end of that repaint; \"longest wait\" is the longest interval of a 10 ms "
-             "timer while the box stays open for 200 ms.\n")
+             "timer while the box then stays open for 200 ms.\n")
     L.append(f"| box | characters in the prompt | on screen: median (range) | first, then the "
              f"others' median | to the end | longest wait | closing |\n|---|---|---|---|---|---|---|")
     for kind in ("tally", "answer"):
@@ -297,7 +297,8 @@ def main():
             b = boxes[(kind, length)]
             sh = b["shown"]
             rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
-            L.append(f"| {kind}, lots of {length:,} | {b['prompt_chars']:,} | {median(sh):.1f} ms "
+            lots = "10 lots" if kind == "tally" else "a lot"
+            L.append(f"| {kind}, {lots} of {length:,} | {b['prompt_chars']:,} | {median(sh):.1f} ms "
                      f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
                      f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                      f"{median(b['closed']):.1f} ms |")
