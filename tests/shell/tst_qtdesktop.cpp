@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
