@@ -50,12 +50,15 @@ int Px(double twips)
 
 QFont UiFont(Face face, qreal pointSize, bool bold)
 {
+    // Emoji in a lot's text come from the colour face: left to the desktop's
+    // fallback, some of them would be drawn in black from a Latin face.
+    const QString emoji = QStringLiteral("Noto Color Emoji");
     QFont font;
     if (face == Face::Gothic) {
-        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), emoji});
         font.setStyleHint(QFont::SansSerif);
     } else {
-        font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
+        font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"), emoji});
         font.setStyleHint(QFont::Serif);
     }
     font.setPointSizeF(pointSize);

@@ -25,6 +25,7 @@ inline QRect Rect(double x, double y, double w, double h) { return {Point(x, y),
 
 // Each face is followed by the free one that replaces it on this desktop: a
 // lone family name would fall back to a Latin font and change the spacing.
+// Then comes the colour emoji face, for what neither of them draws.
 enum class Face { Gothic, Mincho };
 QFont UiFont(Face face, qreal pointSize, bool bold = false);
 // The face of buttons, boxes and the main window.

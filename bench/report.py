@@ -97,6 +97,35 @@ def step(results):
     return out
 
 
+def boxtime(results):
+    """The boxes' times by (box, lot length): lists in the order they were opened."""
+    out = {}
+    lines = open(os.path.join(results, "boxtime.tsv")).read().splitlines()
+    header = None
+    for line in lines:
+        f = line.split("\t")
+        if f[0] == "box":
+            header = f
+            continue
+        if header is None or len(f) != len(header):
+            continue
+        row = dict(zip(header, f))
+        key = (row["box"], int(row["length"]))
+        entry = out.setdefault(key, {"prompt_chars": int(row["prompt_chars"]), "shown": [],
+                                     "scroll": [], "gap": [], "closed": []})
+        entry["shown"].append(float(row["shown_ms"]))
+        entry["scroll"].append(float(row["scroll_ms"]))
+        entry["gap"].append(float(row["open_gap_ms"]))
+        entry["closed"].append(float(row["closed_ms"]))
+    return out
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return (v[n // 2] + v[(n - 1) // 2]) / 2
+
+
 def yes(ok):
     return "yes" if ok else "**no**"
 
@@ -120,6 +149,7 @@ def main():
     bm = step(r)
     fair = fairness(r)
     fz = fuzz_stats(r)
+    boxes = boxtime(r)
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
@@ -160,6 +190,19 @@ def main():
         (f"Auto-rock drift over {intervals} ticks", f"{drift_total:+.2f} ms "
          f"({cad['drift_ms_per_tick']:+.5f} ms/tick)", "", "", "none",
          yes(abs(drift_total) <= 10)),
+    ]
+    short_len, long_len = min(k[1] for k in boxes), max(k[1] for k in boxes)
+    for kind, name, lots in [("tally", "Tally box on screen after a fall", "10 lots"),
+                             ("answer", "Answer box on screen", "a lot")]:
+        for length in (long_len, short_len):
+            shown = boxes[(kind, length)]["shown"]
+            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
+                            f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
+                            "≤ 300 ms each", yes(max(shown) <= 300)))
+    gap = max(max(b["gap"]) for b in boxes.values())
+    summary += [
+        ("Longest wait of a 10 ms timer while a box is open", f"{gap:.1f} ms", "", "",
+         "≤ 50 ms", yes(gap <= 50)),
         ("Fuzzing: disagreements or errors", f"{len(fz['findings'])} in {fz['executions']:,} runs",
          "", "", "none", yes(not fz["findings"] and not fz["errors"])),
     ]
@@ -245,6 +288,28 @@ def main():
              f"{cad['total_ms']:.1f} ms against {cad['ideal_total_ms']:.0f} ms ideal; the "
              f"least-squares slope of each tick's lateness is {cad['drift_ms_per_tick']:+.5f} "
              f"ms per tick. {int(cad['falls'])} falls happened on the way (counted, not shown).\n")
+
+    L.append("## Box time\n")
+    n_boxes = len(next(iter(boxes.values()))["shown"])
+    L.append(f"The real tally and answer boxes (`QtDesktop`) over the real `Form1` on the xcb "
+             f"platform, {n_boxes} of each in a row, with ten lots of {short_len:,} and of "
+             f"{long_len:,} characters side by side. \"On screen\" runs from the call to the end of "
+             "the box's first paint; \"to the end\" from asking the box's scroll bar for its end "
+             "to the end of that repaint; \"longest wait\" is the longest interval of a 10 ms "
+             "timer while the box then stays open for 200 ms.\n")
+    L.append(f"| box | characters in the prompt | on screen: median (range) | first, then the "
+             f"others' median | to the end | longest wait | closing |\n|---|---|---|---|---|---|---|")
+    for kind in ("tally", "answer"):
+        for length in (short_len, long_len):
+            b = boxes[(kind, length)]
+            sh = b["shown"]
+            rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
+            lots = "10 lots" if kind == "tally" else "a lot"
+            L.append(f"| {kind}, {lots} of {length:,} | {b['prompt_chars']:,} | {median(sh):.1f} ms "
+                     f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
+                     f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
+                     f"{median(b['closed']):.1f} ms |")
+    L.append("")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
     L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")

@@ -36,7 +36,7 @@ mkdir -p "$results"
 echo "== building (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
   -DSOLARIM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence bench_step fairness >/dev/null
+cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence boxtime bench_step fairness >/dev/null
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
@@ -70,9 +70,9 @@ export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime
 chmod 700 "$runtime"
 
 if [ "$quick" -eq 1 ]; then
-  runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100
+  runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3
 else
-  runs=30; idle=10; lotteries=100000; fuzz_seconds=60; intervals=600
+  runs=30; idle=10; lotteries=100000; fuzz_seconds=60; intervals=600; boxes=10
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 
@@ -83,6 +83,9 @@ python3 "$root/bench/shell/desktop.py" --xwatch "$build/bench/shell/xwatch" \
 
 echo "== auto-rock cadence, $intervals ticks"
 taskset -c "$pcore" "$build/bench/shell/cadence" "$intervals" >"$results/cadence.txt"
+
+echo "== tally and answer boxes, $boxes of each in a row, lots of 10 and 100,000 characters"
+taskset -c "$pcore" "$build/bench/shell/boxtime" "$boxes" 10 100000 >"$results/boxtime.tsv"
 
 echo "== rocking step"
 taskset -c "$pcore" "$build/bench/tray/bench_step" --benchmark_repetitions=5 \

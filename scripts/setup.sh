@@ -14,7 +14,7 @@ SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
 # What the tests need on top: a headless X server, screenshots, input, the
 # desktop's own checkers of the desktop entry and the AppStream file, a

@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace TrayGeometry;
@@ -74,6 +75,8 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
     setWindowTitle(QStringLiteral("ソラリム"));
     setWindowIcon(Art::AppIcon());
     setFont(UiFont());
+    // The lots' tips in the program's face, emoji in colour included.
+    QToolTip::setFont(UiFont());
     CreateMenu();
 
     auto* client = new QWidget(this);

@@ -5,26 +5,25 @@
 #include "qtdesktop.h"
 
 #include "look.h"
+#include "promptview.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// Room between a column and the next, wider than a space so the columns read
-// as columns.
-constexpr int ColumnGap = 24;
-
 QString Cell(const QString& text, int colspan, bool gapAfter)
 {
     QString td = QStringLiteral("<td");
@@ -32,19 +31,42 @@ QString Cell(const QString& text, int colspan, bool gapAfter)
         td += QStringLiteral(" colspan=\"%1\"").arg(colspan);
     td += QStringLiteral(" style=\"white-space:pre-wrap;");
     if (gapAfter)
-        td += QStringLiteral(" padding-right:%1px;").arg(ColumnGap);
+        td += QStringLiteral(" padding-right:%1px;").arg(PromptView::ColumnGap);
     td += QStringLiteral("\">");
     // An empty cell would give an empty line no height.
     td += text.isEmpty() ? QStringLiteral("&nbsp;") : text.toHtmlEscaped();
     td += QStringLiteral("</td>");
     return td;
 }
-// A message box that stays on the screen: a prompt too tall for it (a lot
-// text of thousands of characters) scrolls inside the box instead of pushing
-// the OK button off the screen.
+
+// A message box that stays on the screen. A prompt too tall for it scrolls
+// inside the box instead of pushing the OK button off the screen. A prompt
+// too long for a label at all (a tally of lots of thousands of characters)
+// goes into a view sized to the screen: a label lays out its whole text again
+// for every size the box tries, the view only the lines in sight.
 class ScreenBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    ScreenBox(Icon icon, const QString& title, const BoxText& shown, QWidget* parent)
+        : QMessageBox(icon, title, QString(), QMessageBox::Ok, parent)
+    {
+        setFont(UiFont());
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (shown.inView && label) {
+            // The view fills the empty label, so that it stays where the
+            // label is however the box lays itself out.
+            CreateView(shown.plain);
+            auto* fill = new QVBoxLayout(label);
+            fill->setContentsMargins(QMargins());
+            fill->addWidget(m_view);
+            label->setMinimumSize(m_view->size());
+        } else {
+            setTextFormat(shown.format);
+            setText(shown.text);
+        }
+        // Read out as the lines they are, not cell by cell.
+        if (label)
+            label->setAccessibleName(shown.plain);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -52,6 +74,16 @@ protected:
         QMessageBox::showEvent(event);
         const QRect area = screen()->availableGeometry();
         const int most = area.height() * 3 / 4;
+        if (m_view) {
+            // The view takes what the screen leaves it, in a box as tall as
+            // a scrolling label's.
+            const int rest = height() - m_view->height();
+            m_view->setFixedHeight(std::max(m_view->height(), most - rest));
+            m_view->parentWidget()->setMinimumSize(m_view->size());
+            setFixedSize(width(), std::max(height(), most));
+            PlaceOnScreen(area);
+            return;
+        }
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         auto* grid = qobject_cast<QGridLayout*>(layout());
         if (height() <= most || !label || !grid || m_scroll)
@@ -69,8 +101,28 @@ protected:
         m_scroll->setWidget(label);
         m_scroll->setFixedSize(labelSize);
         setFixedSize(width() + bar, most);
+        PlaceOnScreen(area);
+    }
 
-        // Placed again, over the window it belongs to, now that it is smaller.
+private:
+    void CreateView(const QString& plain)
+    {
+        m_view = new PromptView(plain, this);
+        m_view->setObjectName(QStringLiteral("promptView"));
+        m_view->setAccessibleName(plain);
+        // As wide as a box wraps a long label; the height comes when shown.
+        const QRect area = screen()->availableGeometry();
+        m_view->setFixedSize(std::min(area.width() / 2, 500)
+                                 + m_view->verticalScrollBar()->sizeHint().width(),
+                             fontMetrics().lineSpacing() * 4);
+        // Return and Escape still close the box from the start.
+        button(QMessageBox::Ok)->setFocus();
+    }
+
+    // Placed again, over the window it belongs to, now that its size is
+    // known, and inside the screen.
+    void PlaceOnScreen(const QRect& area)
+    {
         QRect place(QPoint(), frameGeometry().size());
         place.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
                                         : area.center());
@@ -81,8 +133,8 @@ protected:
         move(place.topLeft());
     }
 
-private:
     QScrollArea* m_scroll = nullptr;
+    PromptView* m_view = nullptr;
 };
 }  // namespace
 
@@ -91,6 +143,8 @@ BoxText BoxDisplayText(const QString& prompt)
     QString text = prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (prompt.size() > LabelLength)
+        return {text, Qt::PlainText, text, true};
     if (!text.contains(QLatin1Char('\t')))
         return {text, Qt::PlainText, text};
 
@@ -119,16 +173,9 @@ BoxText BoxDisplayText(const QString& prompt)
 
 void QtDesktop::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)
 {
-    const BoxText shown = BoxDisplayText(prompt);
     // Parented to the active window so that it opens centred over it.
     ScreenBox box(icon == MsgIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    title, QString(), QMessageBox::Ok, QApplication::activeWindow());
-    box.setFont(UiFont());
-    box.setTextFormat(shown.format);
-    box.setText(shown.text);
-    // Read out as the lines they are, not cell by cell.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setAccessibleName(shown.plain);
+                  title, BoxDisplayText(prompt), QApplication::activeWindow());
     // The icon tells a warning from a notice; say so to those who cannot see it.
     if (auto* mark = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         mark->setAccessibleName(icon == MsgIcon::Exclamation ? QStringLiteral("警告")

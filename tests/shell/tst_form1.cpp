@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "drawnfaces.h"
 #include "fakedesktop.h"
 #include "form1.h"
 #include "pictures.h"
@@ -101,6 +102,8 @@ private slots:
     void longLotTextTips_data();
     void longLotTextTips();
     void answerStaysMarked();
+    void emojiTipsInColour_data();
+    void emojiTipsInColour();
     void autoButton_data();
     void autoButton();
     void ticksAlternateFromLeft();
@@ -506,6 +509,34 @@ void TstForm1::answerStaysMarked()
     QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("<b>桜</b>"));
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
     QCOMPARE(client->childAt(spot), rig.lot(1));
+}
+
+void TstForm1::emojiTipsInColour_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short tip") << QStringLiteral("🎍🍀😀");
+    // A long text makes a rich-text tip.
+    QTest::newRow("long tip") << QStringLiteral("🎍🍀😀") + QString(100, QChar(0x6885));
+}
+
+void TstForm1::emojiTipsInColour()
+{
+    QFETCH(QString, text);
+    if (!HaveEmojiFace())
+        QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
+    Rig rig;
+    QVERIFY(rig.showUp());
+    rig.form.SetImage2Visible(0, true);
+    rig.form.SetImage2ToolTip(0, text);
+    QLabel* lot = rig.lot(0);
+    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    QVERIFY(tip);
+    QCOMPARE(DrawnFaces(tip->font(), QStringLiteral("🎍🍀😀")), QStringList{EmojiFace});
+    QToolTip::hideText();
 }
 
 void TstForm1::autoButton_data()

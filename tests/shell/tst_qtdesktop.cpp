@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "drawnfaces.h"
+#include "promptview.h"
 #include "qtdesktop.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTimer>
+
+#include <functional>
 
 using Rows = QList<QStringList>;
 
@@ -48,6 +52,51 @@ Rows TableRows(const QString& html, int* columns)
     }
     return rows;
 }
+
+// Opens the real box over a shown owner of the main window's size, and
+// runs look() on it from inside the box's own loop; then presses OK, unless
+// look() has closed the box itself.
+bool InBox(const QString& prompt, const std::function<void(QMessageBox*)>& look)
+{
+    QWidget owner;
+    owner.resize(312, 310);
+    owner.show();
+    owner.activateWindow();
+    if (!QTest::qWaitForWindowActive(&owner))
+        return false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        look(box);
+        if (box->isVisible())
+            box->button(QMessageBox::Ok)->click();
+    });
+    QtDesktop().MessageBox(prompt, MsgIcon::Information, QStringLiteral("神籤"));
+    return seen;
+}
+
+QString Spoken(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// A tally of the lots as the tray writes it.
+QString Tally(const QStringList& lots)
+{
+    QString tally;
+    for (qsizetype i = 0; i < lots.size(); ++i)
+        tally += lots[i] + QLatin1Char('\t') + QString::number(i) + QLatin1Char('\r');
+    return tally;
+}
+
+QString Lines(QString prompt)
+{
+    return prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 }  // namespace
 
 class TstQtDesktop : public QObject {
@@ -60,8 +109,13 @@ private slots:
     void tabbedPrompts();
     void realBox_data();
     void realBox();
-    void tallPromptStaysOnScreen_data();
-    void tallPromptStaysOnScreen();
+    void longPrompts_data();
+    void longPrompts();
+    void boxOnScreen_data();
+    void boxOnScreen();
+    void longPromptReadToTheEnd();
+    void emojiInColour_data();
+    void emojiInColour();
 };
 
 void TstQtDesktop::plainPrompts_data()
@@ -84,6 +138,7 @@ void TstQtDesktop::plainPrompts()
     QCOMPARE(text.format, Qt::PlainText);
     QCOMPARE(text.text, shown);
     QCOMPARE(text.plain, shown);
+    QVERIFY(!text.inView);
 }
 
 void TstQtDesktop::tabbedPrompts_data()
@@ -117,8 +172,8 @@ void TstQtDesktop::tabbedPrompts()
     int shownColumns = 0;
     QCOMPARE(TableRows(text.text, &shownColumns), rows);
     QCOMPARE(shownColumns, columns);
-    QString plain = prompt;
-    QCOMPARE(text.plain, plain.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QCOMPARE(text.plain, Lines(prompt));
+    QVERIFY(!text.inView);
 }
 
 void TstQtDesktop::realBox_data()
@@ -165,6 +220,9 @@ void TstQtDesktop::realBox()
         seen = {true,         box->windowTitle(),   box->text(),        box->textFormat(),
                 box->icon(),  box->standardButtons(), box->parentWidget(),
                 box->windowModality() == Qt::ApplicationModal, {}};
+        // A short prompt is the box's own label, as ever.
+        if (box->findChild<PromptView*>())
+            seen.text = QStringLiteral("(in a text view)");
         for (QLabel* label : box->findChildren<QLabel*>())
             seen.spoken << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
         box->button(QMessageBox::Ok)->click();
@@ -185,52 +243,147 @@ void TstQtDesktop::realBox()
     QVERIFY2(seen.spoken.contains(iconName), qPrintable(seen.spoken.join('|')));
 }
 
-void TstQtDesktop::tallPromptStaysOnScreen_data()
+void TstQtDesktop::longPrompts_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("scrolls");
-    QTest::newRow("short lot") << 10 << false;
-    QTest::newRow("10,000 characters") << 10000 << true;
-    QTest::newRow("100,000 characters") << 100000 << true;
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<bool>("inView");
+    const QString lot(LabelLength - 3, QChar(0x6885));
+    QTest::newRow("at the bound") << lot + QStringLiteral("\t1\r") << false;
+    QTest::newRow("past the bound") << lot + QStringLiteral("\t12\r") << true;
+    QTest::newRow("past the bound, no tab") << lot + QStringLiteral("梅\r\n桜") << true;
+    QTest::newRow("markup past the bound")
+        << QStringLiteral("<b>&amp;</b>").repeated(LabelLength / 8) + QStringLiteral("\t1\r") << true;
 }
 
-void TstQtDesktop::tallPromptStaysOnScreen()
+void TstQtDesktop::longPrompts()
 {
-    QFETCH(int, length);
-    QFETCH(bool, scrolls);
+    QFETCH(QString, prompt);
+    QFETCH(bool, inView);
+    const BoxText text = BoxDisplayText(prompt);
+    QCOMPARE(text.inView, inView);
+    if (!inView)
+        return;
+    // No table: the plain lines, as typed.
+    QString lines = prompt;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text.format, Qt::PlainText);
+    QCOMPARE(text.text, Lines(lines));
+    QCOMPARE(text.plain, Lines(lines));
+}
 
-    QWidget owner;
-    owner.resize(312, 310);
-    owner.show();
-    owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
+void TstQtDesktop::boxOnScreen_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("shownIn");
 
-    const QString lot(length, QChar(0x6885));
-    const QString prompt = lot + QStringLiteral("\t1\r桜\t0\r");
-    QRect frame, area, ok;
-    bool inScroll = false;
-    QString spoken;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    QTest::newRow("short tally") << Tally({QStringLiteral("梅梅梅梅梅梅梅梅梅梅"), QStringLiteral("桜")})
+                                 << QStringLiteral("label");
+    // Short, but too tall for the screen: the label itself scrolls.
+    QTest::newRow("many short lines")
+        << Tally(QStringList(200, QStringLiteral("梅"))).first(LabelLength) << QStringLiteral("scroll");
+    QTest::newRow("10,000 characters")
+        << Tally({QString(10000, QChar(0x6885)), QStringLiteral("桜")}) << QStringLiteral("view");
+    QTest::newRow("ten lots of 100,000 characters")
+        << Tally(QStringList(10, QString(100000, QChar(0x6885)))) << QStringLiteral("view");
+    QTest::newRow("answer with a huge lot")
+        << QStringLiteral("神の答えは") + QString(100000, QChar(0x6885)) + QStringLiteral("に決定しました")
+        << QStringLiteral("view");
+}
+
+void TstQtDesktop::boxOnScreen()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, shownIn);
+
+    QRect frame, area, ok, view;
+    QString in, spoken, viewText, viewSpoken, label, inSight;
+    const bool seen = InBox(prompt, [&](QMessageBox* box) {
         frame = box->frameGeometry();
         area = box->screen()->availableGeometry();
         QAbstractButton* button = box->button(QMessageBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        inScroll = label && qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
-        spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
-        button->click();
+        auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* shown = box->findChild<PromptView*>(QStringLiteral("promptView"));
+        in = shown ? QStringLiteral("view")
+             : qobject_cast<QScrollArea*>(text->parentWidget()->parentWidget()) ? QStringLiteral("scroll")
+                                                                                : QStringLiteral("label");
+        spoken = Spoken(text);
+        label = text->text();
+        if (shown && shown->isVisible()) {
+            view = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+            viewText = shown->text();
+            viewSpoken = Spoken(shown);
+            inSight = shown->TextInSight();
+        }
     });
-    QtDesktop().MessageBox(prompt, MsgIcon::Information, QStringLiteral("神籤"));
 
-    QVERIFY(!frame.isNull());
+    QVERIFY(seen);
+    QCOMPARE(in, shownIn);
     QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
     QVERIFY(area.contains(ok));
-    QCOMPARE(inScroll, scrolls);
     // Nothing of the text is lost: it is all there to scroll to and to read out.
-    QCOMPARE(spoken, lot + QStringLiteral("\t1\n桜\t0\n"));
+    QCOMPARE(spoken, Lines(prompt));
+    if (shownIn != QStringLiteral("view"))
+        return;
+    // The label stays empty: the text is laid out in the view alone, which
+    // takes most of the screen's height and shows the start of the text.
+    QVERIFY(label.isEmpty());
+    QVERIFY(frame.contains(view));
+    QVERIFY2(view.height() >= area.height() / 2, qPrintable(QString::number(view.height())));
+    QCOMPARE(viewText, Lines(prompt));
+    QCOMPARE(viewSpoken, Lines(prompt));
+    QVERIFY(inSight.size() > 40);
+    QVERIFY(Lines(prompt).startsWith(inSight));
+}
+
+void TstQtDesktop::longPromptReadToTheEnd()
+{
+    const QString prompt = Tally({QString(30000, QChar(0x6885)), QStringLiteral("竹"),
+                                  QString(30000, QChar(0x685C)), QStringLiteral("松")});
+    QString first, last;
+    bool closed = false;
+    const bool seen = InBox(prompt, [&](QMessageBox* box) {
+        auto* view = box->findChild<PromptView*>(QStringLiteral("promptView"));
+        if (!view)
+            return;
+        first = view->TextInSight();
+        // The keys a reader scrolls with reach the last line...
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        last = view->TextInSight();
+        // ...and Return still presses OK.
+        QTest::keyClick(view, Qt::Key_Return);
+        closed = !box->isVisible();
+    });
+    QVERIFY(seen);
+    QVERIFY(first.startsWith(QString(40, QChar(0x6885))));
+    QVERIFY(!first.contains(QStringLiteral("松")));
+    QVERIFY2(last.endsWith(QStringLiteral("桜\t2\n松\t3\n")), qPrintable(last.right(20)));
+    QVERIFY(closed);
+}
+
+void TstQtDesktop::emojiInColour_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("in the label") << 10;
+    QTest::newRow("in the view") << 2000;
+}
+
+void TstQtDesktop::emojiInColour()
+{
+    QFETCH(int, length);
+    if (!HaveEmojiFace())
+        QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
+    const QString emoji = QStringLiteral("🎍🍀😀");
+    QStringList faces;
+    const bool seen = InBox(Tally({emoji + QString(length, QChar(0x6885))}), [&](QMessageBox* box) {
+        QWidget* text = box->findChild<PromptView*>(QStringLiteral("promptView"));
+        if (!text)
+            text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        faces = DrawnFaces(text->font(), emoji);
+    });
+    QVERIFY(seen);
+    QCOMPARE(faces, QStringList{EmojiFace});
 }
 
 QTEST_MAIN(TstQtDesktop)

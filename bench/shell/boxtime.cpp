@@ -1,0 +1,231 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How long the real tally and answer boxes take to appear, on whatever
+// platform QT_QPA_PLATFORM names (bench/run.sh: xcb on its own Xvfb). The
+// real main window holds ten lots of a given length, as a finished wizard
+// leaves it; a lot is put off the tray and the real rocking step makes it
+// fall, so the real tally box opens through QtDesktop. The answer box is
+// opened the way the decision opens it. Each case runs several times in a
+// row, a different lot falling each time.
+//
+//   boxtime [repetitions] [length...]     (default 5 repetitions, 10 and 100000)
+//
+// For each box: "shown" runs from the call to the end of the first paint of
+// the box (the next turn of the event loop after a paint event reached the
+// box or one of its children); "scroll" from asking the box's scroll bar for
+// its end to the end of that repaint (0 where nothing scrolls); "open gap" is
+// the longest wait of a 10 ms ticker while the box then stays open for
+// 200 ms (how responsive the program stays); "closed" from the OK click to the
+// call's return. Prints one tab-separated line per box.
+#include "form1.h"
+#include "module1.h"
+#include "qtdesktop.h"
+#include "randomsource.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A text of the given length as a user might type it: Japanese words with
+// now and then a space, a Latin word or a full stop.
+QString LotText(int length, int lot)
+{
+    static const QStringList words = {
+        QStringLiteral("ラーメン"), QStringLiteral("を"),     QStringLiteral("食べに"),
+        QStringLiteral("行く"),     QStringLiteral("。"),     QStringLiteral("梅"),
+        QStringLiteral("桜"),       QStringLiteral("が"),     QStringLiteral("咲く"),
+        QStringLiteral(" "),        QStringLiteral("Solarim"), QStringLiteral("、"),
+        QStringLiteral("神籤"),     QStringLiteral("の"),     QStringLiteral("答え"),
+    };
+    QString text;
+    text.reserve(length + 16);
+    unsigned state = 2463534242u + unsigned(lot);
+    while (text.size() < length) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text += words[int(state % unsigned(words.size()))];
+    }
+    text.truncate(length);
+    return text;
+}
+
+struct Times {
+    double shown = -1, scroll = 0, gap = 0, closed = -1;
+};
+
+// Watches the open box from inside its own loop and closes it.
+class BoxWatch final : public QObject {
+public:
+    explicit BoxWatch(Times& times) : m_times(times) { qApp->installEventFilter(this); }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+    void Start() { m_clock.start(); }
+    double Ms() const { return m_clock.nsecsElapsed() / 1e6; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+        if (!box)
+            return false;
+        if (!m_box) {
+            m_box = box;
+            QTimer::singleShot(0, this, [this] { Shown(); });
+        } else if (m_scrollStart >= 0 && !m_scrollPainted) {
+            m_scrollPainted = true;
+            QTimer::singleShot(0, this, [this] { Scrolled(); });
+        }
+        return false;
+    }
+
+private:
+    void Shown()
+    {
+        m_times.shown = Ms();
+        // Scroll to the end, then stay open with a ticker running.
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : m_box->findChildren<QScrollBar*>())
+            if (b->isVisible() && b->orientation() == Qt::Vertical && b->maximum() > 0)
+                bar = b;
+        if (!bar) {
+            StayOpen();
+            return;
+        }
+        m_scrollStart = Ms();
+        bar->setValue(bar->maximum());
+    }
+
+    void Scrolled()
+    {
+        m_times.scroll = Ms() - m_scrollStart;
+        StayOpen();
+    }
+
+    void StayOpen()
+    {
+        m_lastTick = Ms();
+        m_openedAt = m_lastTick;
+        auto* ticker = new QTimer(this);
+        ticker->setTimerType(Qt::PreciseTimer);
+        connect(ticker, &QTimer::timeout, this, [this, ticker] {
+            const double now = Ms();
+            m_times.gap = std::max(m_times.gap, now - m_lastTick);
+            m_lastTick = now;
+            if (now - m_openedAt >= 200 && m_box) {
+                ticker->stop();
+                ticker->deleteLater();
+                m_closeStart = Ms();
+                m_box->button(QMessageBox::Ok)->click();
+            }
+        });
+        ticker->start(10);
+    }
+
+    Times& m_times;
+    QElapsedTimer m_clock;
+    QPointer<QMessageBox> m_box;
+    double m_scrollStart = -1;
+    bool m_scrollPainted = false;
+    double m_lastTick = 0, m_openedAt = 0;
+
+public:
+    double m_closeStart = -1;
+};
+
+// The real desktop, with a stopwatch on each box it opens.
+class TimedDesktop final : public Desktop {
+public:
+    Times last;
+    void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override
+    {
+        last = {};
+        BoxWatch watch(last);
+        watch.Start();
+        m_desktop.MessageBox(prompt, icon, title);
+        last.closed = watch.Ms() - watch.m_closeStart;
+        m_promptChars = prompt.size();
+    }
+    void Beep() override {}
+    void EndProgram() override { std::exit(1); }
+    qsizetype PromptChars() const { return m_promptChars; }
+
+private:
+    QtDesktop m_desktop;
+    qsizetype m_promptChars = 0;
+};
+
+void Print(const char* box, int length, int repetition, const TimedDesktop& desktop)
+{
+    const Times& t = desktop.last;
+    std::printf("%s\t%d\t%d\t%lld\t%.2f\t%.2f\t%.2f\t%.2f\n", box, length, repetition,
+                static_cast<long long>(desktop.PromptChars()), t.shown, t.scroll, t.gap,
+                t.closed);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<int> lengths;
+    for (int k = 2; k < argc; ++k)
+        lengths.push_back(std::max(1, std::atoi(argv[k])));
+    if (lengths.empty())
+        lengths = {10, 100000};
+
+    Module1 lottery;
+    ClockRandomSource random;
+    TimedDesktop desktop;
+    Form1 window(lottery, random, desktop);
+    window.show();
+    window.activateWindow();
+    QElapsedTimer wait;
+    wait.start();
+    while (QApplication::activeWindow() != &window && wait.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    std::printf("platform\t%s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
+    for (const int length : lengths) {
+        // Ten lots as Finish leaves them, with a decide count never reached.
+        lottery.ResetLottery();
+        lottery.LastLot = 9;
+        lottery.DecideCount = 32767;
+        for (int i = 0; i <= lottery.LastLot; ++i) {
+            lottery.LotNames[i] = LotText(length, i);
+            window.SetImage2Visible(i, true);
+            window.SetImage2ToolTip(i, lottery.LotNames[i]);
+            ScatterLot(window, random, i);
+        }
+        for (int r = 0; r < repetitions; ++r) {
+            // Lot r lies far off the tray, so this step's fall is its own.
+            window.SetImage2Left(r % 10, -10000.0f);
+            window.tray().Command1Click(window.Command1Enabled(0) ? 0 : 1);
+            Print("tally", length, r + 1, desktop);
+        }
+        for (int r = 0; r < repetitions; ++r) {
+            window.MessageBox(QStringLiteral("神の答えは") + lottery.LotNames[r % 10]
+                                  + QStringLiteral("に決定しました"),
+                              MsgIcon::Information, QStringLiteral("神籤"));
+            Print("answer", length, r + 1, desktop);
+        }
+    }
+    return 0;
+}
