@@ -126,6 +126,12 @@ def median(values):
     return (v[n // 2] + v[(n - 1) // 2]) / 2
 
 
+def part(name):
+    """A hand-written part of the report, without its own licence header."""
+    text = open(os.path.join(os.path.dirname(__file__), name)).read()
+    return re.sub(r"\A<!--.*?-->\s*", "", text, flags=re.S).rstrip() + "\n"
+
+
 def yes(ok):
     return "yes" if ok else "**no**"
 
@@ -230,7 +236,7 @@ def main():
     missed = [row[0] for row in summary if row[5] != "yes"]
     L.append(f"Targets that hold: {len(held)} of {len(summary)}."
              + (" Missed: " + "; ".join(missed) + " (see the notes)." if missed else "") + "\n")
-    L.append(open(os.path.join(os.path.dirname(__file__), "notes.md")).read().rstrip() + "\n")
+    L.append(part("notes.md"))
 
     L.append("## Start-up\n")
     n = st["bare_window_ms"]["n"]
@@ -361,7 +367,7 @@ def main():
     for text in fz["disagreements"]:
         L.append("```\n" + text + "\n```")
 
-    L.append(open(os.path.join(os.path.dirname(__file__), "methods.md")).read().rstrip() + "\n")
+    L.append(part("methods.md"))
 
     with open(a.out, "w") as f:
         f.write("\n".join(L))

@@ -5,6 +5,7 @@
 // Plays many lotteries in a row with the real generator, as auto-rock plays
 // them, and reports whether every lot has the same chance and where the tray
 // wanders meanwhile. Prints one line per lot count.
+//   fairness [lotteries [decide [fresh]]]
 #include "benchwindow.h"
 #include "tray.h"
 #include "traygeometry.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -71,7 +74,7 @@ struct Result {
     long outsideWindow = 0;
 };
 
-Result Play(int lots, int decide, int lotteries)
+Result Play(int lots, int decide, int lotteries, bool fresh)
 {
     Result r;
     r.answers.assign(lots, 0);
@@ -81,8 +84,9 @@ Result Play(int lots, int decide, int lotteries)
     ClockRandomSource random;
     // One main window for the whole run: the tray carries its place over from
     // one lottery to the next, as it does for a user who plays on and on.
-    Tray tray(window, lottery, random);
-    window.onPress = [&](int i) { tray.Command1Click(i); };
+    // Fresh: each lottery on a newly loaded window, the tray in the middle.
+    auto tray = std::make_unique<Tray>(window, lottery, random);
+    window.onPress = [&](int i) { tray->Command1Click(i); };
     bool decided = false;
     window.onBox = [&](const QString& prompt) {
         if (prompt.startsWith(QStringLiteral("神の答えは"))) {
@@ -95,7 +99,7 @@ Result Play(int lots, int decide, int lotteries)
         // tested before and lay inside.
         int outside = 0;
         for (int i = 0; i < lots; ++i) {
-            if (!IsOffTray(window.left[i], window.top[i], tray.TrayOffset()))
+            if (!IsOffTray(window.left[i], window.top[i], tray->TrayOffset()))
                 continue;
             if (outside++ > 0)
                 ++r.lost[i];
@@ -108,15 +112,19 @@ Result Play(int lots, int decide, int lotteries)
         lottery.ResetLottery();
         lottery.LastLot = std::int16_t(lots - 1);
         lottery.DecideCount = std::int16_t(decide);
-        const int before = tray.TrayOffset();
-        tray.StartLottery();
-        r.settled += tray.TrayOffset() != before;
-        r.offCentreStarts += tray.TrayOffset() != 0;
+        if (fresh) {
+            tray = std::make_unique<Tray>(window, lottery, random);
+            window.image1Left = 240;
+        }
+        const int before = tray->TrayOffset();
+        tray->StartLottery();
+        r.settled += tray->TrayOffset() != before;
+        r.offCentreStarts += tray->TrayOffset() != 0;
         decided = false;
         while (!decided) {
-            tray.Timer1Timer();
+            tray->Timer1Timer();
             ++r.steps;
-            const int offset = tray.TrayOffset();
+            const int offset = tray->TrayOffset();
             r.lowest = std::min(r.lowest, offset);
             r.highest = std::max(r.highest, offset);
             const int left = window.image1Left;
@@ -135,11 +143,12 @@ int main(int argc, char** argv)
 {
     const int lotteries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int decide = argc > 2 ? std::atoi(argv[2]) : 2;
+    const bool fresh = argc > 3 && std::string_view(argv[3]) == "fresh";
     std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
                 "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
                 "\thighest offset\tsteps outside window\n");
     for (int lots = 2; lots <= 10; ++lots) {
-        const Result r = Play(lots, decide, lotteries);
+        const Result r = Play(lots, decide, lotteries, fresh);
         const double expected = double(lotteries) / lots;
         double chi2 = 0, lo = 1, hi = 0;
         for (long a : r.answers) {
