@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "help_frm.h"
 #include "pictures.h"
+#include "programrig.h"
 #include "scriptedrandom.h"
 #include "title_frm.h"
 #include "wizarddriver.h"
@@ -34,30 +35,7 @@
 
 namespace {
 
-struct Rig {
-    Module1 lottery;
-    ScriptedRandom random;
-    FakeDesktop desktop;
-    Form1 form{lottery, random, desktop};
-
-    Rig() { form.show(); }
-    ~Rig()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form)
-                delete w;
-    }
-    void trigger(const char* name)
-    {
-        form.findChild<QAction*>(QString::fromLatin1(name))->trigger();
-    }
-    help_frm* openHelp()
-    {
-        trigger("menuhelp");
-        return form.HelpWindow();
-    }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
+using Rig = ProgramRig;
 
 // The titles the contents list shows, in order.
 QStringList Listed(const help_frm* help)

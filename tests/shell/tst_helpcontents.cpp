@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "programrig.h"
 #include "scriptedrandom.h"
 #include "version_frm.h"
 
@@ -54,25 +55,7 @@ void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
         *Warnings << message;
 }
 
-struct Rig {
-    Module1 lottery;
-    ScriptedRandom random;
-    FakeDesktop desktop;
-    Form1 form{lottery, random, desktop};
-
-    Rig() { form.show(); }
-    ~Rig()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form)
-                delete w;
-    }
-    help_frm* help()
-    {
-        form.findChild<QAction*>(QStringLiteral("menuhelp"))->trigger();
-        return form.HelpWindow();
-    }
-};
+using Rig = ProgramRig;
 
 // The links and the pictures of the page the browser shows.
 struct Refs {
@@ -184,7 +167,7 @@ void TstHelpContents::cleanup()
 void TstHelpContents::everyTopicOpens()
 {
     Rig rig;
-    help_frm* help = rig.help();
+    help_frm* help = rig.openHelp();
     const HelpBook book;
     QVERIFY(book.Topics().size() >= 10);
     for (qsizetype i = 0; i < book.Topics().size(); ++i) {
@@ -220,7 +203,7 @@ void TstHelpContents::everyPageIsListed()
 void TstHelpContents::everyLinkResolves()
 {
     Rig rig;
-    help_frm* help = rig.help();
+    help_frm* help = rig.openHelp();
     const HelpBook book;
     QHash<QString, QStringList> anchors;
     QHash<QString, Refs> refs;
@@ -278,7 +261,7 @@ void TstHelpContents::picturesAtScreenRatio()
     // Run at scale 1 and at QT_SCALE_FACTOR=2: the pictures are drawn from
     // the files for the screen's ratio, so that they are crisp at 2x.
     Rig rig;
-    help_frm* help = rig.help();
+    help_frm* help = rig.openHelp();
     const qreal ratio = help->Browser1->devicePixelRatioF();
     const HelpBook book;
     int seen = 0;
@@ -340,7 +323,7 @@ void TstHelpContents::everyQuotedCaptionIsReal()
 
     rig.form.findChild<QAction*>(QStringLiteral("menuversion"))->trigger();
     captions << ShownIn(rig.form.About());
-    captions << ShownIn(rig.help());
+    captions << ShownIn(rig.openHelp());
 
     const QRegularExpression quoted(QStringLiteral("(.)<span class=\"ui\">(.*?)</span>(.)"));
     const HelpBook book;

@@ -6,6 +6,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "programrig.h"
 #include "scriptedrandom.h"
 #include "version_frm.h"
 #include "wizarddriver.h"
@@ -22,27 +23,7 @@
 #include <QTimer>
 
 namespace {
-struct Rig {
-    Module1 lottery;
-    ScriptedRandom random;
-    FakeDesktop desktop;
-    Form1 form{lottery, random, desktop};
-
-    Rig() { form.show(); }
-    ~Rig()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &form)
-                delete w;
-    }
-    QAction* action(const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
-    QPushButton* button(const char* name)
-    {
-        return form.findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-    void trigger(const char* name) { action(name)->trigger(); }
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
+using Rig = ProgramRig;
 }  // namespace
 
 class TstMenu : public QObject {

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 ソラリム制作室
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "fakedesktop.h"
+#include "form1.h"
+#include "scriptedrandom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+// The main window as the program holds it, shown, over a recording desktop
+// and scripted draws. Every other window it opened goes with the rig.
+struct ProgramRig {
+    Module1 lottery;
+    ScriptedRandom random;
+    FakeDesktop desktop;
+    Form1 form{lottery, random, desktop};
+
+    ProgramRig() { form.show(); }
+    ~ProgramRig()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &form)
+                delete w;
+    }
+    QAction* action(const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+    QPushButton* button(const char* name)
+    {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void trigger(const char* name) { action(name)->trigger(); }
+    help_frm* openHelp()
+    {
+        trigger("menuhelp");
+        return form.HelpWindow();
+    }
+    // Windows closed a moment ago are deleted only when the loop comes round.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
