@@ -79,6 +79,15 @@ QString ShownTip(const QString& tip)
     doc.setHtml(tip);
     return doc.toPlainText();
 }
+// Shows a lot's tip for real; the tip window, or null.
+QWidget* ShowTip(QLabel* lot)
+{
+    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return w;
+    return nullptr;
+}
 }  // namespace
 
 class TstForm1 : public QObject {
@@ -459,11 +468,7 @@ void TstForm1::longLotTextTips()
     QCOMPARE(QAccessible::queryAccessibleInterface(lot)->text(QAccessible::Name), text);
 
     // Shown for real, the tip fits on the screen.
-    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
-    QWidget* tip = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
-            tip = w;
+    QWidget* tip = ShowTip(lot);
     QVERIFY(tip);
     const QRect area = lot->screen()->availableGeometry();
     QVERIFY2(tip->width() <= area.width() && tip->height() <= area.height(),
@@ -529,11 +534,7 @@ void TstForm1::emojiTipsInColour()
     rig.form.SetImage2Visible(0, true);
     rig.form.SetImage2ToolTip(0, text);
     QLabel* lot = rig.lot(0);
-    QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
-    QWidget* tip = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
-            tip = w;
+    QWidget* tip = ShowTip(lot);
     QVERIFY(tip);
     QCOMPARE(DrawnFaces(tip->font(), QStringLiteral("🎍🍀😀")), QStringList{EmojiFace});
     QToolTip::hideText();
