@@ -308,6 +308,20 @@ void Form1::SetImage2Answer(int i, bool answer)
     ShowLot(i);
 }
 
+void Form1::StackLots()
+{
+    // A higher index lies over a lower one, and the answer over all the lots
+    // so that its seal shows; the buttons stay on top. The whole order is set
+    // each time: moving one lot alone leaves the others out of order once an
+    // answer has been lifted, and screen readers list the lots in this order.
+    if (!Command1[0])
+        return;
+    for (const bool answers : {false, true})
+        for (int i = 0; i < Module1::MaxLots; ++i)
+            if (m_lotAnswer.at(i) == answers)
+                Image2.at(i)->stackUnder(Command1[0]);
+}
+
 void Form1::ShowLot(int i)
 {
     QLabel* image = Image2.at(i);
@@ -315,12 +329,7 @@ void Form1::ShowLot(int i)
     const bool answer = m_lotAnswer.at(i);
     image->setPixmap(
         Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"), devicePixelRatio()));
-    // The answer lies over the other lots so that its seal shows; otherwise a
-    // higher index lies over a lower one. The buttons stay on top.
-    QWidget* above = answer || i + 1 == Module1::MaxLots ? static_cast<QWidget*>(Command1[0])
-                                                          : Image2[i + 1];
-    if (above)
-        image->stackUnder(above);
+    StackLots();
 
     // The tip shows the lot's text as typed, even when it looks like markup.
     // A long text wraps, and beyond a few lines the tip shows only its start:

@@ -78,6 +78,7 @@ private:
     void LoadPictures();
     void PlaceImage1();
     void PlaceLot(int i);
+    void StackLots();
     void ShowLot(int i);
 
     Module1& m_lottery;

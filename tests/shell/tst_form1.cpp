@@ -8,6 +8,8 @@
 #include "pictures.h"
 #include "scriptedrandom.h"
 
+#include <numeric>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -111,6 +113,8 @@ private slots:
     void longLotTextTips_data();
     void longLotTextTips();
     void answerStaysMarked();
+    void lotOrderAfterAnswer_data();
+    void lotOrderAfterAnswer();
     void emojiTipsInColour_data();
     void emojiTipsInColour();
     void autoButton_data();
@@ -514,6 +518,67 @@ void TstForm1::answerStaysMarked()
     QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("<b>桜</b>"));
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
     QCOMPARE(client->childAt(spot), rig.lot(1));
+}
+
+void TstForm1::lotOrderAfterAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("nextLots");
+    QTest::newRow("first of three, then two") << 0 << 2;
+    QTest::newRow("last of three, then two") << 2 << 2;
+    QTest::newRow("middle of three, then three") << 1 << 3;
+    QTest::newRow("tenth, then ten") << 9 << 10;
+}
+
+// The order the lots lie in is the order screen readers list them in: by
+// number, the answer last while it is marked, and by number again once the
+// next lottery takes the mark away.
+void TstForm1::lotOrderAfterAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(int, nextLots);
+    Rig rig;
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QString::number(i + 1);
+    rig.play(names.first(std::max(answer + 1, 3)), 1);
+    QWidget* client = rig.form.centralWidget();
+    const auto order = [&] {
+        QList<int> out;
+        for (QObject* child : client->children())
+            for (int i = 0; i < 10; ++i)
+                if (child == rig.lot(i))
+                    out << i;
+        return out;
+    };
+    const auto shown = [&] {
+        QStringList out;
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(client);
+        for (int c = 0; c < access->childCount(); ++c) {
+            QAccessibleInterface* child = access->child(c);
+            if (child->role() == QAccessible::Graphic && !child->state().invisible
+                && child->object() != rig.image(QStringLiteral("Image1")))
+                out << child->text(QAccessible::Name);
+        }
+        return out;
+    };
+    QList<int> byNumber(10);
+    std::iota(byNumber.begin(), byNumber.end(), 0);
+
+    rig.form.SetImage2Answer(answer, true);
+    QList<int> marked = byNumber;
+    marked.removeOne(answer);
+    marked << answer;
+    QCOMPARE(order(), marked);
+
+    rig.lottery.LastLot = std::int16_t(nextLots - 1);
+    for (int i = 0; i < nextLots; ++i)
+        rig.lottery.LotNames[i] = names[i];
+    rig.scatter(nextLots);
+    rig.form.tray().StartLottery();
+    QCOMPARE(order(), byNumber);
+    QVERIFY(rig.showUp());
+    QCOMPARE(shown(), names.first(nextLots));
 }
 
 void TstForm1::emojiTipsInColour_data()
