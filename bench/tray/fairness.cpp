@@ -4,7 +4,8 @@
 
 // Plays many lotteries in a row with the real generator, as auto-rock plays
 // them, and reports whether every lot has the same chance and where the tray
-// wanders meanwhile. Prints one line per lot count.
+// wanders meanwhile. Prints one line per lot count; the lot counts are
+// played side by side, each on a thread and a generator of its own.
 //   fairness [lotteries [decide [fresh]]]
 #include "benchwindow.h"
 #include "tray.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,8 +63,8 @@ struct Result {
     long steps = 0;
     long falls = 0;
     long doubleOutside = 0;
-    // Falls never counted: a lot still off the tray when a lower one's fall
-    // puts every lot back.
+    // Falls never counted: a lot still off the tray when a lot farther out
+    // falls and puts every lot back.
     std::vector<long> lost;
     // The tray's drift: lotteries that began off the middle (the carry-over),
     // those that began by going back to the middle, the farthest it went, and
@@ -74,14 +76,13 @@ struct Result {
     long outsideWindow = 0;
 };
 
-Result Play(int lots, int decide, int lotteries, bool fresh)
+Result Play(int lots, int decide, int lotteries, bool fresh, RandomSource& random)
 {
     Result r;
     r.answers.assign(lots, 0);
     r.lost.assign(lots, 0);
     BenchWindow window;
     Module1 lottery;
-    ClockRandomSource random;
     // One main window for the whole run: the tray carries its place over from
     // one lottery to the next, as it does for a user who plays on and on.
     // Fresh: each lottery on a newly loaded window, the tray in the middle.
@@ -94,16 +95,25 @@ Result Play(int lots, int decide, int lotteries, bool fresh)
             return;
         }
         // A tally box: the lots are not yet put back, so count those outside.
+        // The one farthest out is the one that fell; the others' falls are
+        // lost with the scatter.
         ++r.falls;
-        // The lowest lot outside is the one that fell: the ones below it were
-        // tested before and lay inside.
         int outside = 0;
+        int farthest = -1;
+        double most = 0;
         for (int i = 0; i < lots; ++i) {
             if (!IsOffTray(window.left[i], window.top[i], tray->TrayOffset()))
                 continue;
-            if (outside++ > 0)
-                ++r.lost[i];
+            ++outside;
+            ++r.lost[i];
+            const double d = DistanceFromCentre(window.left[i], window.top[i], tray->TrayOffset());
+            if (farthest < 0 || d > most) {
+                farthest = i;
+                most = d;
+            }
         }
+        if (farthest >= 0)
+            --r.lost[farthest];
         if (outside > 1)
             ++r.doubleOutside;
     };
@@ -147,8 +157,21 @@ int main(int argc, char** argv)
     std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
                 "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
                 "\thighest offset\tsteps outside window\n");
-    for (int lots = 2; lots <= 10; ++lots) {
-        const Result r = Play(lots, decide, lotteries, fresh);
+    constexpr int Fewest = 2, Most = 10;
+    // Seeded one after another from the clock, so that no two are alike.
+    std::vector<std::unique_ptr<ClockRandomSource>> randoms;
+    for (int lots = Fewest; lots <= Most; ++lots)
+        randoms.push_back(std::make_unique<ClockRandomSource>());
+    std::vector<Result> results(Most - Fewest + 1);
+    std::vector<std::thread> threads;
+    for (int lots = Fewest; lots <= Most; ++lots)
+        threads.emplace_back([&, lots] {
+            results[lots - Fewest] = Play(lots, decide, lotteries, fresh, *randoms[lots - Fewest]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int lots = Fewest; lots <= Most; ++lots) {
+        const Result& r = results[lots - Fewest];
         const double expected = double(lotteries) / lots;
         double chi2 = 0, lo = 1, hi = 0;
         for (long a : r.answers) {
