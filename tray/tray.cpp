@@ -17,11 +17,16 @@ const QString AutoCaption = QStringLiteral("自動");
 const QString ManualCaption = QStringLiteral("手動");
 }  // namespace
 
-bool IsOffTray(double left, double top, int trayOffset)
+double DistanceFromCentre(double left, double top, int trayOffset)
 {
     const double ex = (trayOffset + CentreX) - (left + LotHalf);
     const double ey = CentreY - (top + LotHalf);
-    return std::sqrt(ex * ex + ey * ey) >= Radius;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+bool IsOffTray(double left, double top, int trayOffset)
+{
+    return DistanceFromCentre(left, top, trayOffset) >= Radius;
 }
 
 void ScatterLot(TrayWindow& window, RandomSource& random, int i)
@@ -83,13 +88,23 @@ void Tray::Jostle()
 
 void Tray::CheckFalls()
 {
+    // A fall puts every lot back, so one step counts one fall at most. When
+    // several lots are off the tray at once, the one farthest out falls:
+    // taking the lowest number would favour the low numbers in every lottery.
     const int last = m_lottery.LastLot;
+    int fallen = -1;
+    double farthest = Radius;
     for (int i = 0; i <= last; ++i) {
-        if (IsOffTray(m_window.Image2Left(i), m_window.Image2Top(i), m_trayOffset)) {
-            m_lottery.FallCounts[i] = SaturatingAdd(m_lottery.FallCounts[i], 1);
-            ReportFall();
+        const double d = DistanceFromCentre(m_window.Image2Left(i), m_window.Image2Top(i), m_trayOffset);
+        if (d >= Radius && (fallen < 0 || d > farthest)) {
+            fallen = i;
+            farthest = d;
         }
     }
+    if (fallen < 0)
+        return;
+    m_lottery.FallCounts[fallen] = SaturatingAdd(m_lottery.FallCounts[fallen], 1);
+    ReportFall();
 }
 
 void Tray::ReportFall()

@@ -10,8 +10,12 @@
 
 #include <cstdint>
 
+// How far the centre of a lot at this place lies from the tray circle's
+// centre, in twips; the circle moves with the tray.
+double DistanceFromCentre(double left, double top, int trayOffset);
+
 // The fall test: a lot has fallen when its centre lies on the tray circle or
-// beyond it. Places in twips; the circle moves with the tray.
+// beyond it.
 bool IsOffTray(double left, double top, int trayOffset);
 
 // Whether a lottery started at this offset keeps the whole tray picture

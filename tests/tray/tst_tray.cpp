@@ -72,7 +72,8 @@ private slots:
     void passesRespectLastLot();
     void fallCountsAndTally();
     void fallTestFollowsTray();
-    void twoLotsOutsideOnlyLowerFalls();
+    void severalOutsideFarthestFalls_data();
+    void severalOutsideFarthestFalls();
     void decidesOnSecondFall();
     void decideCountZeroAnnouncesEveryOtherLot();
     void loneLotAfterResetIsNeverChosen();
@@ -331,20 +332,51 @@ void TstTray::fallTestFollowsTray()
     QVERIFY(left.window.boxes.isEmpty());
 }
 
-void TstTray::twoLotsOutsideOnlyLowerFalls()
+void TstTray::severalOutsideFarthestFalls_data()
 {
+    // Lots in play parked at the circle's centre, then moved up or down by
+    // these many twips (the rock moves the circle sideways, not up or down):
+    // beyond the radius of 2122.5 a lot is off the tray.
+    QTest::addColumn<QList<float>>("shifts");
+    QTest::addColumn<int>("fallen");
+
+    QTest::newRow("two out, the higher farther") << QList<float>{0, 3000, -3500} << 2;
+    QTest::newRow("two out, the lower farther") << QList<float>{0, -3500, 3000} << 1;
+    QTest::newRow("four out, index 1 farthest")
+        << QList<float>{2500, -4000, 0, 3000, 2200} << 1;
+    QTest::newRow("on the radius and beyond it") << QList<float>{-2122.5f, 0, 2200} << 2;
+    QTest::newRow("equal distances, the lower falls") << QList<float>{0, 3000, 0, -3000} << 1;
+    QTest::newRow("equal distances at the radius") << QList<float>{2122.5f, -2122.5f} << 0;
+}
+
+void TstTray::severalOutsideFarthestFalls()
+{
+    QFETCH(QList<float>, shifts);
+    QFETCH(int, fallen);
+
     Rig rig;
-    rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
-    rig.window.lotLeft[1] = -1000.0f;
-    rig.window.lotLeft[2] = 5000.0f;
-    rig.still(3);
-    rig.scatter(3);
+    QStringList names;
+    for (qsizetype i = 0; i < shifts.size(); ++i)
+        names << QString(QChar(char16_t(u'A' + i)));
+    rig.play(names, 3);
+    for (qsizetype i = 0; i < shifts.size(); ++i)
+        rig.window.lotTop[i] = MidTop + shifts[i];
+    const int lots = int(shifts.size());
+    rig.still(lots);
+    rig.scatter(lots);
     rig.tray.Command1Click(1);
-    QCOMPARE(rig.lottery.FallCounts[0], 0);
-    QCOMPARE(rig.lottery.FallCounts[1], 1);
-    QCOMPARE(rig.lottery.FallCounts[2], 0);  // tested again at its new place
-    QCOMPARE(rig.window.boxes.size(), 1);
-    QCOMPARE(rig.window.lotLeft[2], 2287.5f);
+
+    QString tally;
+    for (int i = 0; i < lots; ++i) {
+        QCOMPARE(int(rig.lottery.FallCounts[i]), i == fallen ? 1 : 0);
+        tally += names[i] + QStringLiteral("\t%1\r").arg(i == fallen ? 1 : 0);
+        // Every lot was put back, those still off the tray included.
+        QCOMPARE(rig.window.lotLeft[i], 2287.5f);
+        QCOMPARE(rig.window.lotTop[i], 2287.5f);
+    }
+    QCOMPARE(rig.boxPrompts(), QStringList{tally});
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
 }
 
 void TstTray::decidesOnSecondFall()
@@ -648,19 +680,20 @@ void TstTray::tenLotsAllOutside()
     rig.play(names, 2);
     for (int i = 0; i < 10; ++i)
         rig.window.lotLeft[i] = -1000.0f - 100.0f * i;
+    rig.window.lotTop[6] = 5000.0f;  // and lot 6 farthest out
     rig.still(10);
     rig.scatter(10);
     rig.tray.Command1Click(1);
 
-    // The first lot's fall puts every lot back: the other nine are then
-    // tested inside the tray, and only one fall is counted.
+    // The farthest lot's fall puts every lot back, and only that fall is
+    // counted.
     QCOMPARE(rig.window.boxes.size(), 1);
-    QString tally = QStringLiteral("A\t1\r");
-    for (int i = 1; i < 10; ++i)
-        tally += names[i] + QStringLiteral("\t0\r");
+    QString tally;
+    for (int i = 0; i < 10; ++i)
+        tally += names[i] + (i == 6 ? QStringLiteral("\t1\r") : QStringLiteral("\t0\r"));
     QCOMPARE(rig.window.boxes[0].prompt, tally);
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(int(rig.lottery.FallCounts[i]), i == 0 ? 1 : 0);
+        QCOMPARE(int(rig.lottery.FallCounts[i]), i == 6 ? 1 : 0);
         QCOMPARE(rig.window.lotLeft[i], 2287.5f);
     }
     QCOMPARE(rig.random.left(), 0);
