@@ -12,6 +12,7 @@
 #include "version_frm.h"
 #include "words.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -132,6 +133,12 @@ void Form1::ShowWizard(WizardMode mode)
     if (!m_wizard || m_wizard->isHidden()) {
         m_wizard = new Form2(m_tray, m_random, m_desktop);
         connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+        // Closed by Finish (any other close ends the program): play goes on
+        // here, with the keys.
+        connect(m_wizard, &QObject::destroyed, this, [this] {
+            if (isVisible())
+                activateWindow();
+        });
     }
     if (mode == WizardMode::Modal) {
         m_wizard->ShowModal();
@@ -223,6 +230,14 @@ void Form1::LoadPictures()
         DrawLot(i);
 }
 
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The help or the about window may keep the program going; the lottery
+    // ends with this window.
+    m_tray.WindowClosed();
+    QMainWindow::closeEvent(event);
+}
+
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -255,6 +270,19 @@ void Form1::ShowLot(int i, bool visible, const QString& text, bool answer)
     m_lotText[i] = text;
     m_lotAnswer[i] = answer;
     DrawLot(i);
+    DescribeAnswer();
+}
+
+void Form1::DescribeAnswer()
+{
+    // Where a screen reader asks where it is, it hears the answer, which the
+    // keyboard cannot reach on the tray itself.
+    QStringList answers;
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        if (m_lotAnswer[i])
+            answers << m_lotText[i];
+    setAccessibleDescription(answers.isEmpty() ? QString()
+                                               : tr("神の答え：") + answers.join(tr("、")));
 }
 
 void Form1::StackLots()

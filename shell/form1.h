@@ -55,6 +55,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateMenu();
@@ -62,6 +63,7 @@ private:
     void LoadPictures();
     void StackLots();
     void DrawLot(int i);
+    void DescribeAnswer();
 
     Tray& m_tray;
     RandomSource& m_random;

@@ -65,23 +65,23 @@ void Tray::Restore(const Module1& state)
 
 void Tray::Command1Click(int index)
 {
-    Step(index);
+    Step(index, Press::ByUser);
 }
 
-void Tray::Step(int index)
+void Tray::Step(int index, Press press)
 {
     // A tick delivered while this step waits on a message box must not start
     // a second step: it could count the fallen lot again before the decision.
     if (m_inStep)
         return;
     m_inStep = true;
-    Shift(index);
+    Shift(index, press);
     Jostle();
     CheckFalls();
     m_inStep = false;
 }
 
-void Tray::Shift(int index)
+void Tray::Shift(int index, Press press)
 {
     if (index != 0 && index != 1)
         return;
@@ -90,7 +90,9 @@ void Tray::Shift(int index)
     m_state.Command1Enabled = {index == 1, index == 0};
     ShowTray();
     ShowButtons();
-    if (m_view)
+    // A tick leaves the focus where the user put it, on the auto button
+    // say, so that the next key reaches what the user meant.
+    if (m_view && press == Press::ByUser)
         m_view->FocusCommand1(index == 0 ? 1 : 0);
 }
 
@@ -194,6 +196,9 @@ void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount)
     if (last >= 0) {
         m_state.Command1Enabled = {true, true};
         ShowButtons();
+        // Play starts on "＜", however the wizard was reached.
+        if (m_view)
+            m_view->FocusCommand1(0);
     }
 }
 
@@ -235,9 +240,14 @@ void Tray::Timer1Timer()
         return;
     // Presses the enabled rock button; a disabled one does nothing.
     if (m_state.Command1Enabled[0])
-        Step(0);
+        Step(0, Press::ByTick);
     else if (m_state.Command1Enabled[1])
-        Step(1);
+        Step(1, Press::ByTick);
+}
+
+void Tray::WindowClosed()
+{
+    SetTimer1(false);
 }
 
 void Tray::SetTimer1(bool running)

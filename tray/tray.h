@@ -57,7 +57,11 @@ public:
     // lottery is cleared for the wizard to fill again.
     void NewLottery();
 
-    void Command1Click(int index);  // a press of rock left (0) or right (1)
+    // The main window has closed: auto stops, so that no box shows over
+    // what is left open.
+    void WindowClosed();
+
+    void Command1Click(int index);  // the user's press of rock left (0) or right (1)
     void Command2Click();           // auto on / off
     void Timer1Timer();             // one auto-rock tick
 
@@ -67,9 +71,10 @@ public:
     QTimer& Timer1() { return m_timer; }
 
 private:
-    void Step(int index);
+    enum class Press { ByUser, ByTick };
+    void Step(int index, Press press);
     void SettleTray();
-    void Shift(int index);
+    void Shift(int index, Press press);
     void Jostle();
     void CheckFalls();
     void ReportFall();

@@ -24,7 +24,7 @@ public:
     // Command1(0), Command1(1) and Command2.
     virtual void ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
                              Module1::AutoCaption autoCaption) = 0;
-    // The user's press on a rock button passes the keyboard focus to the
-    // other one.
+    // The keyboard focus to Command1(i): the user's press on a rock button
+    // passes it to the other one, and play starts on "＜".
     virtual void FocusCommand1(int i) = 0;
 };

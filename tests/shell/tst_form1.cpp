@@ -128,6 +128,7 @@ private slots:
     void decisionStopsTimerInSameTick();
     void noNestedStep_data();
     void noNestedStep();
+    void closingEndsAutoRocking();
     void threeLotsPicture();
 };
 
@@ -487,8 +488,18 @@ void TstForm1::answerStaysMarked()
     rig.still(2);
     rig.scatter(2);  // both lots back on one spot
     QVERIFY(rig.showUp());
+    QStringList describedWhileOpen;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        describedWhileOpen << rig.form.accessibleDescription();
+    };
     rig.rock(1)->click();
     QCOMPARE(rig.prompts().last(), QStringLiteral("神の答えは<b>桜</b>に決定しました"));
+    // Once the answer box has closed, the window says the answer to those
+    // who ask it where they are.
+    QCOMPARE(describedWhileOpen, (QStringList{QString(), QString()}));
+    QCOMPARE(rig.form.accessibleDescription(), QStringLiteral("神の答え：<b>桜</b>"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&rig.form)->text(QAccessible::Description),
+             QStringLiteral("神の答え：<b>桜</b>"));
 
     const qreal ratio = rig.form.devicePixelRatio();
     const QImage plain = Art::Picture(QStringLiteral("lot"), ratio).toImage();
@@ -517,6 +528,7 @@ void TstForm1::answerStaysMarked()
     QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("<b>桜</b>"));
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
     QCOMPARE(client->childAt(spot), rig.lot(1));
+    QVERIFY(rig.form.accessibleDescription().isEmpty());
 }
 
 void TstForm1::lotOrderAfterAnswer_data()
@@ -645,7 +657,10 @@ void TstForm1::ticksAlternateFromLeft()
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
     QVERIFY(rig.showUp());
-    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    rig.autoButton()->setFocus();
+    QTest::keyClick(rig.autoButton(), Qt::Key_Space);
     QVERIFY(rig.timer()->isActive());
 
     const int offsets[] = {-50, 0, -50, 0};
@@ -654,14 +669,20 @@ void TstForm1::ticksAlternateFromLeft()
         rig.tick();
         QCOMPARE(rig.s().TrayOffset, offset);
         QCOMPARE(rig.image(QStringLiteral("Image1"))->x(), qRound((240 + offset) / 15.0));
-        // The button just pressed is off and the focus is on the other one.
+        // The button just pressed is off, the other on; the focus stays
+        // where the user left it.
         const int pressed = offset < 0 ? 0 : 1;
         QVERIFY(!rig.rock(pressed)->isEnabled());
-        QCOMPARE(rig.form.focusWidget(), rig.rock(1 - pressed));
+        QVERIFY(rig.rock(1 - pressed)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), rig.autoButton());
     }
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(rig.timer()->isActive());
     QCOMPARE(rig.autoButton()->text(), Manual);
+    // So the same key stops it again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!rig.timer()->isActive());
+    QCOMPARE(rig.autoButton()->text(), Auto);
 }
 
 void TstForm1::decisionStopsTimerInSameTick()
@@ -734,6 +755,22 @@ void TstForm1::noNestedStep()
     QVERIFY(!rig.random.exhausted);
     QVERIFY(!rig.timer()->isActive());
     QVERIFY(!rig.tray.InStep());
+}
+
+void TstForm1::closingEndsAutoRocking()
+{
+    // Something else (the help) keeps the program going; the lottery does
+    // not go on behind it.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    QVERIFY(rig.timer()->isActive());
+    QVERIFY(rig.form.close());
+    QVERIFY(!rig.timer()->isActive());
+    QVERIFY(!rig.s().Timer1Running);
+    QCOMPARE(rig.random.drawn, 0);
+    QVERIFY(rig.desktop.boxes.isEmpty());
 }
 
 void TstForm1::threeLotsPicture()

@@ -34,6 +34,7 @@ private slots:
     void wizardCommandWhileAutoRocking();
     void wizardCommandRaisesOpenWizard();
     void newLotteryAfterDecision();
+    void finishFromMenuFocusesLeftRock();
     void reopenBeforeDeferredDelete();
     void closingMenuWizardEndsProgram();
     void exitEndsAtOnce();
@@ -145,6 +146,36 @@ void TstMenu::newLotteryAfterDecision()
     rig.trigger("menukamikuzi");
     QVERIFY(rig.form.Wizard());
     QCOMPARE(rig.form.Wizard()->Page(), 1);
+}
+
+void TstMenu::finishFromMenuFocusesLeftRock()
+{
+    // Auto started from the keyboard leaves the focus on 自動; after the
+    // menu's wizard, play starts on "＜" all the same.
+    Rig rig;
+    PlayAtCentre(rig.tray, {QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QPushButton* autoButton = rig.button("Command2");
+    autoButton->setFocus();
+    QTest::keyClick(autoButton, Qt::Key_Space);
+    QVERIFY(rig.tray.Timer1().isActive());
+
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> wizard = rig.form.Wizard();
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard));
+    rig.random.pushScatter(2);
+    FinishWizard(wizard, {QStringLiteral("X"), QStringLiteral("Y")});
+    rig.settle();
+    QVERIFY(!wizard);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QCOMPARE(QApplication::focusWidget(), rig.button("Command1_0"));
+    // Space rocks once, as the help says.
+    rig.random.pushStill(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(rig.tray.State().TrayOffset, -50);
+    QVERIFY(!rig.tray.Timer1().isActive());
 }
 
 void TstMenu::reopenBeforeDeferredDelete()

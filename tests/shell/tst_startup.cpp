@@ -172,6 +172,9 @@ void TstStartup::tickHandsOverToModalWizard()
     QVERIFY(!program.main->Wizard());
     QVERIFY(program.main->isVisible());
     QVERIFY(program.main->findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
+    // Play starts with the focus on "＜".
+    QCOMPARE(program.main->focusWidget(),
+             program.main->findChild<QPushButton*>(QStringLiteral("Command1_0")));
     QVERIFY(program.main->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(program.main->findChild<QLabel*>(QStringLiteral("Image2_2"))->isVisible());
 }

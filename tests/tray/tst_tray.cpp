@@ -526,6 +526,10 @@ void TstTray::ticksAlternateFromLeft()
         QVERIFY(QMetaObject::invokeMethod(&rig.tray.Timer1(), "timeout"));
         QCOMPARE(int(rig.s().TrayOffset), offset);
     }
+    // A tick's press leaves the keyboard focus where it is; a user's moves it.
+    QCOMPARE(rig.view.focused, -1);
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.view.focused, 1);
 }
 
 void TstTray::decisionStopsTimerInSameTick()
@@ -644,10 +648,12 @@ void TstTray::startLottery()
         QCOMPARE(Bits(rig.lot(i).Left), Bits((0.5f + 0.04f * i) * 1215.0f + 1680.0f));
         QCOMPARE(Bits(rig.view.lots[i].left), Bits(rig.lot(i).Left));
     }
-    // The rock buttons open only when there is a lot to rock.
+    // The rock buttons open only when there is a lot to rock, and play
+    // starts with the focus on "＜".
     QCOMPARE(rig.s().Command1Enabled[0], lots > 0);
     QCOMPARE(rig.s().Command1Enabled[1], lots > 0);
     QCOMPARE(rig.view.rockEnabled, rig.s().Command1Enabled);
+    QCOMPARE(rig.view.focused, lots > 0 ? 0 : -1);
     QVERIFY(rig.desktop.boxes.isEmpty());
 }
 
