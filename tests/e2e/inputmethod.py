@@ -19,6 +19,7 @@ import subprocess
 TRIGGER = "ctrl+space"
 MOZC = "mozc"
 KEYBOARD = "keyboard-us"
+FCITX_BUS_NAME = "org.fcitx.Fcitx5"
 
 # Program environment that routes Qt's input to fcitx5.
 PROGRAM_ENV = {"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx"}
@@ -76,12 +77,24 @@ class InputMethod:
         self.fcitx = session._spawn(
             [os.environ.get("SOLARIM_FCITX5", "fcitx5"), "-D", "--disable=" + _UNUSED,
              "--verbose", "default=4,key_trace=5"], self.log_name, env=self.env)
-        session.wait_until("fcitx5 on the session bus", lambda: self._remote() is not None,
+        # Asked before fcitx5 holds its name, fcitx5-remote would have the bus
+        # start a second fcitx5 of its own (fcitx5 installs a D-Bus service file).
+        session.wait_until("fcitx5 on the session bus", lambda: self._alive() and self._on_bus(),
                            shot=False)
 
     def _alive(self):
         if self.fcitx.poll() is not None:
             raise AssertionError(f"fcitx5 ended with {self.fcitx.returncode}")
+        return True
+
+    def _on_bus(self):
+        from gi.repository import Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", (FCITX_BUS_NAME,)), None,
+                              Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
 
     def _remote(self, *args):
         self._alive()
