@@ -19,11 +19,15 @@ SOLARIM_PACKAGES=(
 # What the tests need on top: a headless X server, screenshots, input, the
 # desktop's own checkers of the desktop entry and the AppStream file, a
 # private session bus with the accessibility bus and its Python bindings,
-# and what builds the .deb and checks it and every file's licence.
+# a real screen reader and a real Japanese input method (run as an ordinary
+# user, found with pgrep), and what builds the .deb and checks it and every
+# file's licence.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6 procps
   dpkg-dev lintian reuse git
 )
 

@@ -181,9 +181,13 @@ class HelpSpoken(unittest.TestCase):
             session.shot("contents")
             session.log(f"Down through the contents: Orca spoke {heard}")
 
-            # Back to the find field by its access key; nothing to find.
+            # Back to the find field by its access key; nothing to find. Orca
+            # has presented the field before the find changes, so that what
+            # it says next can only come from the change.
+            mark = reader.mark()
             session.keys("alt+s")
             wait_focus(session, "the find field", field)
+            reader.wait_spoken("the find field", lambda t: HELP_FIND in t, since=mark)
             mark = reader.mark()
             S.set_text(field, "ｚｑｘｊ")
             with self.subTest("nothing found"):
