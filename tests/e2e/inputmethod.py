@@ -13,7 +13,9 @@ fcitx5 logs every key it is given and whether the input method took it
 
 import os
 import re
+import signal
 import subprocess
+import time
 
 # Ctrl+Space switches between the keyboard and Mozc.
 TRIGGER = "ctrl+space"
@@ -54,6 +56,14 @@ _KEY = re.compile(r"KeyEvent: Key\((?P<key>\S+) states=\d+\).* Release:(?P<relea
 _HANDLED = re.compile(r"KeyEvent handling time: \d+ms result:(?P<result>[01])$")
 
 
+def _running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
 class InputMethod:
     """fcitx5 and Mozc, started for one session as its user."""
 
@@ -81,6 +91,41 @@ class InputMethod:
         # start a second fcitx5 of its own (fcitx5 installs a D-Bus service file).
         session.wait_until("fcitx5 on the session bus", lambda: self._alive() and self._on_bus(),
                            shot=False)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _started_here(self):
+        """Processes of this input method, fcitx5 and what it started, found
+        by their HOME: mozc_server leaves its parent to run as a daemon."""
+        marker = ("HOME=" + self.env["HOME"]).encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                continue
+        return found
+
+    def close(self):
+        for pid in self._started_here():
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(_running(p) for p in self._started_here()):
+            time.sleep(0.05)
+        for pid in self._started_here():
+            if _running(pid):
+                os.kill(pid, signal.SIGKILL)
 
     def _alive(self):
         if self.fcitx.poll() is not None:

@@ -16,8 +16,7 @@ from xbell import Bells
 
 class NumberEntry(unittest.TestCase):
     def test_mozc_replaces_the_selected_number(self):
-        with S.Session("inputmethod_number") as session:
-            im = IM.InputMethod(session)
+        with S.Session("inputmethod_number") as session, IM.InputMethod(session) as im:
             bells = Bells(session.env["DISPLAY"])
             try:
                 self.replace_the_number(session, im, bells)
