@@ -215,14 +215,25 @@ void messagebox_frm::showEvent(QShowEvent* event)
     }
     // Centres the box over its owner's window, inside the screen.
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     // A box that has grown to most of the screen's height is placed again
-    // from its frame, which the desktop's guess of a frame could push off
-    // the screen.
-    if (m_resized && !event->spontaneous()) {
+    // from its frame, which the guess of a frame above could push off the
+    // screen; so is a box whose frame still reaches past an edge.
+    if (m_resized) {
         if (parentWidget())
             CentreOver(this, parentWidget()->window());
         else
             CentreOnScreen(this);
+    }
+    const QRect area = screen()->availableGeometry();
+    QRect outer = frameGeometry();
+    if (!area.contains(outer)) {
+        outer.moveLeft(std::clamp(outer.left(), area.left(),
+                                  std::max(area.left(), area.right() + 1 - outer.width())));
+        outer.moveTop(std::clamp(outer.top(), area.top(),
+                                 std::max(area.top(), area.bottom() + 1 - outer.height())));
+        move(outer.topLeft());
     }
 }
 
