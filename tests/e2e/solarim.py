@@ -84,10 +84,14 @@ class Box:
         return self.text.split("\n")
 
 
+# A notice reaches a screen reader as a dialog, a warning as an alert.
+BOX_ROLES = {TALLY_TITLE: "dialog", CAUTION: "alert"}
+
+
 def box(program):
     """The message box on screen, if there is one."""
     for window in program.windows():
-        if window.get_role_name() == "alert":
+        if BOX_ROLES.get(window.get_name()) == window.get_role_name():
             return window
     return None
 
