@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -146,9 +147,18 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
         Label1->setAccessibleName(shown.plain);
         text = Label1;
     }
-    // A screen reader reads a dialog's labels only where they hold several
-    // words, which Japanese text hardly ever does; it reads this instead.
-    setAccessibleDescription(shown.plain);
+    // A screen reader (Orca) reads an alert's labels, but a dialog's only
+    // where they hold three blank-separated words, which Japanese text hardly
+    // ever does; then it reads the description instead. Only then: where the
+    // label is read, the description would be read after it again.
+    const bool labelRead = Label1
+                           && (icon == MsgIcon::Exclamation
+                               || shown.plain.split(QRegularExpression(QStringLiteral("\\s+")),
+                                                    Qt::SkipEmptyParts)
+                                          .size()
+                                      >= 3);
+    if (!labelRead)
+        setAccessibleDescription(shown.plain);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

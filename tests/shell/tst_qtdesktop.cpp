@@ -140,6 +140,8 @@ private slots:
     void keptOnScreen_data();
     void keptOnScreen();
     void longPromptReadable();
+    void readOnce_data();
+    void readOnce();
 };
 
 void TstQtDesktop::plainPrompts_data()
@@ -281,7 +283,6 @@ void TstQtDesktop::realBox()
     // The whole text is read, as lines; the prompt is the first label of the
     // box, and the icon is read as what it means.
     QCOMPARE(seen.firstLabel, QStringLiteral("梅\t1\n桜\t0\n"));
-    QCOMPARE(seen.description, QStringLiteral("梅\t1\n桜\t0\n"));
     QVERIFY2(seen.spoken.contains(iconName), qPrintable(seen.spoken.join('|')));
 }
 
@@ -622,6 +623,37 @@ void TstQtDesktop::longPromptReadable()
     QCOMPARE(part, QStringLiteral("0\n竹\t1"));
     QCOMPARE(copied, part);
     QVERIFY(closed);
+}
+
+void TstQtDesktop::readOnce_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("described");
+    // A screen reader reads a dialog's label only if it holds three words
+    // (blank-separated); the description says what it would leave out.
+    QTest::newRow("tally") << QStringLiteral("梅\t1\r桜\t0\r") << int(MsgIcon::Information) << false;
+    QTest::newRow("answer") << QStringLiteral("神の答えは梅に決定しました") << int(MsgIcon::Information)
+                            << true;
+    QTest::newRow("tally of one lot") << QStringLiteral("梅\t1\r") << int(MsgIcon::Information) << true;
+    // An alert's label is always read.
+    QTest::newRow("warning") << QStringLiteral("籤は全て記入してください！") << int(MsgIcon::Exclamation)
+                             << false;
+    // A long prompt has no label.
+    QTest::newRow("long tally") << Tally({QString(2000, QChar(0x6885)), QStringLiteral("桜")})
+                                << int(MsgIcon::Information) << true;
+}
+
+void TstQtDesktop::readOnce()
+{
+    QFETCH(QString, prompt);
+    QFETCH(int, icon);
+    QFETCH(bool, described);
+    QString description;
+    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
+        description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+    }, MsgIcon(icon)));
+    QCOMPARE(description, described ? Lines(prompt) : QString());
 }
 
 QTEST_MAIN(TstQtDesktop)
