@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class NumberEntry;
 
 // The setup wizard: five pages that fill the lottery and put the lots on the
 // tray. It can only be left by Finish; closing it any other way ends the
@@ -61,6 +62,7 @@ private:
     void SetNumberEntryVisible(bool visible);
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
+    void AnnouncePage();
 
     Tray& m_tray;
     RandomSource& m_random;
@@ -73,7 +75,7 @@ private:
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    NumberEntry* Text1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QLineEdit*, Module1::MaxLots> Text2{};
     QWidget* Line1 = nullptr;
@@ -82,6 +84,11 @@ private:
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
     std::array<QLabel*, 5> Image2{};
+
+    // A change of Text1 held while an input method composed in it.
+    bool m_text1ChangeHeld = false;
+    // Where a screen reader was told the focus is, to show the last two pages.
+    std::array<const QWidget*, 2> m_announced{};
 
     QEventLoop* m_modalLoop = nullptr;
     bool m_shownOnce = false;
