@@ -9,6 +9,7 @@ a Markdown report (bench/RESULTS.md)."""
 import argparse
 import datetime
 import json
+import math
 import os
 import platform
 import re
@@ -70,9 +71,9 @@ def fuzz_stats(results):
             "disagreements": disagreements, "errors": errors}
 
 
-def fairness(results):
+def fairness(path):
     rows = []
-    lines = open(os.path.join(results, "fairness.tsv")).read().splitlines()
+    lines = open(path).read().splitlines()
     for line in lines[1:]:
         f = line.split("\t")
         two = re.match(r"(\d+) \(([\d.]+)%\)", f[7])
@@ -85,6 +86,45 @@ def fairness(results):
                      "off_centre": int(f[12]), "settled": int(f[13]),
                      "lowest": int(f[14]), "highest": int(f[15]), "outside": int(f[16])})
     return rows
+
+
+def fairness_table(rows):
+    out = ["| lots | chi² | p | mean steps | falls | two outside | lowest share | highest share |"
+           "\n|---|---|---|---|---|---|---|---|"]
+    for f in rows:
+        out.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
+                   f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
+                   f"{f['max']:.4f} |")
+    return "\n".join(out)
+
+
+def gamma_q(a, x):
+    """Upper tail of the chi-square distribution with 2a degrees of freedom at 2x."""
+    if x <= 0:
+        return 1.0
+    lg = math.lgamma(a)
+    if x < a + 1:
+        total = term = 1.0 / a
+        n = 1
+        while term > total * 1e-15 and n < 1000:
+            term *= x / (a + n)
+            total += term
+            n += 1
+        return 1.0 - total * math.exp(-x + a * math.log(x) - lg)
+    b, c, d = x + 1 - a, 1e300, 1 / (x + 1 - a)
+    h = d
+    for i in range(1, 1000):
+        an = -i * (i - a)
+        b += 2
+        d = an * d + b
+        d = d if abs(d) > 1e-300 else 1e-300
+        c = b + an / c
+        c = c if abs(c) > 1e-300 else 1e-300
+        d = 1 / d
+        h *= d * c
+        if abs(d * c - 1) < 1e-15:
+            break
+    return math.exp(-x + a * math.log(x) - lg) * h
 
 
 def step(results):
@@ -153,7 +193,9 @@ def main():
     st, bare, lot = d["startup"], d["bare"], d["lottery"]
     cad = keyvalues(os.path.join(r, "cadence.txt"))
     bm = step(r)
-    fair = fairness(r)
+    fair = fairness(os.path.join(r, "fairness.tsv"))
+    # The same run under the rule before: the lowest-numbered lot off the tray fell.
+    fair_before = fairness(os.path.join(os.path.dirname(__file__), "fairness-before.tsv"))
     fz = fuzz_stats(r)
     boxes = boxtime(r)
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
@@ -206,7 +248,15 @@ def main():
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
     gap = max(max(b["gap"]) for b in boxes.values())
+    fair_chi2 = sum(f["chi2"] for f in fair)
+    fair_dof = sum(f["lots"] - 1 for f in fair)
+    fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
     summary += [
+        (f"Fairness: lot counts 2 to 10 with p < 0.001 ({fair[0]['lotteries']:,} lotteries each)",
+         ", ".join(fair_low) if fair_low else "none", "", "", "none", yes(not fair_low)),
+        (f"Fairness: chi² summed over the lot counts ({fair_dof} degrees of freedom)",
+         f"{fair_chi2:.1f}", "", "", f"near {fair_dof} (p ≥ 0.001)",
+         yes(gamma_q(fair_dof / 2, fair_chi2 / 2) >= 0.001)),
         ("Longest wait of a 10 ms timer while a box is open", f"{gap:.1f} ms", "", "",
          "≤ 50 ms", yes(gap <= 50)),
         ("Fuzzing: disagreements or errors", f"{len(fz['findings'])} in {fz['executions']:,} runs",
@@ -327,20 +377,32 @@ def main():
 
     L.append("## Fairness\n")
     L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "
-             f"decided at {fair[0]['decide']} falls, played as auto-rock plays them. p is the "
-             "chi-square test of equal shares; \"two outside\" counts falls where more than one "
-             "lot lay off the tray at once (the lower index is counted first).\n")
-    L.append("| lots | chi² | p | mean steps | falls | two outside | lowest share | highest share |"
-             "\n|---|---|---|---|---|---|---|---|")
-    for f in fair:
-        L.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
-                 f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
-                 f"{f['max']:.4f} |")
-    L.append("\nEach lot's share of the answers, lot 1 first, and the falls that were never "
-             "counted because a lower lot's fall put every lot back while this one still lay "
-             "off the tray:\n")
+             f"decided at {fair[0]['decide']} falls, played as auto-rock plays them, one lottery "
+             "after another on one main window (the tray carried over). p is the chi-square test "
+             "of equal shares; \"two outside\" counts falls where more than one lot lay off the "
+             "tray at once, and then the one farthest out falls.\n")
+    L.append(fairness_table(fair))
+    L.append(f"\nSummed over the nine lot counts: chi² {fair_chi2:.1f} for {fair_dof} degrees "
+             f"of freedom (p {gamma_q(fair_dof / 2, fair_chi2 / 2):.3f}).\n")
+    L.append("Each lot's share of the answers, lot 1 first, and the falls that were never "
+             "counted because another lot, farther out, fell in the same step and put every "
+             "lot back while this one still lay off the tray:\n")
     L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
     for f in fair:
+        L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
+    L.append("")
+    before_chi2 = sum(f["chi2"] for f in fair_before)
+    L.append("### Before: the lowest number fell\n")
+    L.append(f"The same run ({fair_before[0]['lotteries']:,} lotteries per lot count, "
+             f"`fairness {fair_before[0]['lotteries']}`) under the rule the program had before "
+             "this version: of the lots off the tray at once, the lowest-numbered fell and the "
+             "others' falls were lost. Kept in `bench/fairness-before.tsv`, measured once with "
+             "that version; the lower the number, the more often it won.\n")
+    L.append(fairness_table(fair_before))
+    L.append(f"\nSummed over the nine lot counts: chi² {before_chi2:.1f} for {fair_dof} degrees "
+             f"of freedom (p {gamma_q(fair_dof / 2, before_chi2 / 2):.2g}).\n")
+    L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
+    for f in fair_before:
         L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
     L.append("")
     L.append("### Where the tray wanders\n")

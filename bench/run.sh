@@ -72,7 +72,7 @@ chmod 700 "$runtime"
 if [ "$quick" -eq 1 ]; then
   runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3
 else
-  runs=30; idle=10; lotteries=100000; fuzz_seconds=60; intervals=600; boxes=10
+  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 

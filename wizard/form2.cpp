@@ -33,11 +33,10 @@ const QString FillEveryLot = QStringLiteral("籤は全て記入してくださ�
 
 }  // namespace
 
-Form2::Form2(Module1& lottery, Tray& tray, RandomSource& random, Desktop& desktop,
-             QWidget* parent)
+Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      m_lottery(lottery), m_tray(tray), m_random(random), m_desktop(desktop)
+      m_tray(tray), m_random(random), m_desktop(desktop)
 {
     AnnounceAsDialog(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -328,13 +327,11 @@ void Form2::Command2Click()
 
 void Form2::Command4Click()
 {
-    const int lots = LotFieldCount();
-    m_lottery.LastLot = std::int16_t(lots - 1);
-    for (int i = 0; i < lots; ++i)
-        m_lottery.LotNames[i] = Text2[i]->text();
+    QStringList lotNames;
+    for (int i = 0; i < LotFieldCount(); ++i)
+        lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    m_lottery.DecideCount = WholeValue(Text1->text());
-    m_tray.StartLottery();
+    m_tray.StartLottery(lotNames, WholeValue(Text1->text()));
     ++m_page;
     close();
 }
@@ -359,7 +356,7 @@ void Form2::Unload()
     if (m_page != 6)
         m_desktop.EndProgram();
     else
-        m_tray.Window().SetCommand2Enabled(true);
+        m_tray.WizardFinished();
 }
 
 void Form2::closeEvent(QCloseEvent* event)

@@ -27,8 +27,7 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    Form2(Module1& lottery, Tray& tray, RandomSource& random, Desktop& desktop,
-          QWidget* parent = nullptr);
+    Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
 
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
@@ -63,7 +62,6 @@ private:
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
 
-    Module1& m_lottery;
     Tray& m_tray;
     RandomSource& m_random;
     Desktop& m_desktop;

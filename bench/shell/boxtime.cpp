@@ -22,6 +22,8 @@
 #include "module1.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
+#include "tray.h"
+#include "words.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -190,10 +192,10 @@ int main(int argc, char* argv[])
     if (lengths.empty())
         lengths = {10, 100000};
 
-    Module1 lottery;
     ClockRandomSource random;
     TimedDesktop desktop;
-    Form1 window(lottery, random, desktop);
+    Tray tray(desktop, random);
+    Form1 window(tray, random, desktop);
     window.show();
     window.activateWindow();
     QElapsedTimer wait;
@@ -205,25 +207,22 @@ int main(int argc, char* argv[])
     std::printf("box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
     for (const int length : lengths) {
         // Ten lots as Finish leaves them, with a decide count never reached.
-        lottery.ResetLottery();
-        lottery.LastLot = 9;
-        lottery.DecideCount = 32767;
-        for (int i = 0; i <= lottery.LastLot; ++i) {
-            lottery.LotNames[i] = LotText(length, i);
-            window.SetImage2Visible(i, true);
-            window.SetImage2ToolTip(i, lottery.LotNames[i]);
-            ScatterLot(window, random, i);
-        }
+        QStringList names;
+        for (int i = 0; i < 10; ++i)
+            names << LotText(length, i);
+        tray.NewLottery();
+        tray.StartLottery(names, 32767);
         for (int r = 0; r < repetitions; ++r) {
             // Lot r lies far off the tray, so this step's fall is its own.
-            window.SetImage2Left(r % 10, -10000.0f);
-            window.tray().Command1Click(window.Command1Enabled(0) ? 0 : 1);
+            Module1 state = tray.State();
+            state.Lots[r % 10].Left = -10000.0f;
+            tray.Restore(state);
+            tray.Command1Click(state.Command1Enabled[0] ? 0 : 1);
             Print("tally", length, r + 1, desktop);
         }
         for (int r = 0; r < repetitions; ++r) {
-            window.MessageBox(QStringLiteral("神の答えは") + lottery.LotNames[r % 10]
-                                  + QStringLiteral("に決定しました"),
-                              MsgIcon::Information, QStringLiteral("神籤"));
+            desktop.MessageBox(Words::AnswerPrompt(names[r % 10]), MsgIcon::Information,
+                               Words::TallyTitle());
             Print("answer", length, r + 1, desktop);
         }
     }

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fakedesktop.h"
-#include "faketraywindow.h"
+#include "lotteryedit.h"
+#include "recordingview.h"
 #include "form2.h"
 #include "pictures.h"
 #include "scriptedrandom.h"
@@ -49,14 +50,18 @@ const PageText Pages[5] = {
 // One wizard over a recording main window and desktop. The form deletes
 // itself when it closes; whatever is left is deleted with the rig.
 struct Rig {
-    Module1 lottery;
-    FakeTrayWindow window;
+    RecordingView window;
     ScriptedRandom random;
     FakeDesktop desktop;
-    Tray tray{window, lottery, random};
+    Tray tray{desktop, random};
     QPointer<Form2> form;
 
-    Rig() : form(new Form2(lottery, tray, random, desktop)) {}
+    Rig() : form(new Form2(tray, random, desktop))
+    {
+        tray.SetView(&window);
+        window.log.clear();
+    }
+    const Module1& lottery() const { return tray.State(); }
     ~Rig() { delete form.data(); }
 
     template <typename T>
@@ -784,7 +789,7 @@ void TstForm2::accessKeys()
     QTest::keyClick(rig.back(), Qt::Key_F, Qt::AltModifier);
     QCOMPARE(focusName(), QStringLiteral("Command4"));
     QTRY_VERIFY(rig.form.isNull());
-    QCOMPARE(int(rig.lottery.LastLot), 2);
+    QCOMPARE(int(rig.lottery().LastLot), 2);
     QVERIFY(!rig.random.exhausted);
     QCOMPARE(rig.desktop.ends, 0);
 }
@@ -927,31 +932,33 @@ void TstForm2::finish()
     for (int i = 0; i < n; ++i)
         rig.random.push({0.25f + 0.05f * i, 0.5f - 0.03f * i});
     // A larger lottery before this one left its lots on the tray.
-    rig.window.lotVisible.fill(true);
-    rig.window.rockEnabled = {false, false};
-    rig.window.autoEnabled = false;
-    rig.lottery.FallCounts.fill(0);
+    EditLottery(rig.tray, [](Module1& m) {
+        for (Module1::Lot& lot : m.Lots)
+            lot.Visible = true;
+        m.Command1Enabled = {false, false};
+        m.Command2Enabled = false;
+    });
     rig.walkTo(5, lots, names, falls);
     QCOMPARE(rig.text1()->isHidden(), true);
 
     rig.finish()->click();
 
-    QCOMPARE(int(rig.lottery.LastLot), n - 1);
+    QCOMPARE(int(rig.lottery().LastLot), n - 1);
     for (int i = 0; i < n; ++i) {
-        QCOMPARE(rig.lottery.LotNames[i], names[i]);
-        QVERIFY(rig.window.lotVisible[i]);
-        QCOMPARE(rig.window.lotToolTip[i], names[i]);
+        QCOMPARE(rig.lottery().LotNames[i], names[i]);
+        QVERIFY(rig.window.lots[i].visible);
+        QCOMPARE(rig.window.lots[i].text, names[i]);
         // Top drawn first, then left.
-        QCOMPARE(rig.window.lotTop[i], (0.25f + 0.05f * i) * 1215.0f + 1680.0f);
-        QCOMPARE(rig.window.lotLeft[i], (0.5f - 0.03f * i) * 1215.0f + 1680.0f);
+        QCOMPARE(rig.window.lots[i].top, (0.25f + 0.05f * i) * 1215.0f + 1680.0f);
+        QCOMPARE(rig.window.lots[i].left, (0.5f - 0.03f * i) * 1215.0f + 1680.0f);
     }
     for (int i = n; i < 10; ++i)
-        QVERIFY2(!rig.window.lotVisible[i], "a lot of the earlier lottery stays on the tray");
-    QCOMPARE(int(rig.lottery.DecideCount), decide);
+        QVERIFY2(!rig.window.lots[i].visible, "a lot of the earlier lottery stays on the tray");
+    QCOMPARE(int(rig.lottery().DecideCount), decide);
     QCOMPARE(rig.window.rockEnabled, (std::array<bool, 2>{true, true}));
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(!rig.random.exhausted);
-    QCOMPARE(rig.lottery.FallCounts, (std::array<std::int16_t, 10>{}));
+    QCOMPARE(rig.lottery().FallCounts, (std::array<std::int16_t, 10>{}));
 
     // Finish closes the wizard; its close handler opens the auto button.
     QCOMPARE(rig.desktop.ends, 0);
@@ -973,7 +980,7 @@ void TstForm2::finishKeepsLotsInsideTray()
     rig.finish()->click();
     for (int i = 0; i < 10; ++i) {
         for (int offset : {-50, 0, 50})
-            QVERIFY(!IsOffTray(rig.window.lotLeft[i], rig.window.lotTop[i], offset));
+            QVERIFY(!IsOffTray(rig.window.lots[i].left, rig.window.lots[i].top, offset));
     }
 }
 
@@ -993,10 +1000,11 @@ void TstForm2::closeEndsProgram()
     QFETCH(int, page);
     QFETCH(bool, titleBar);
     Rig rig;
-    rig.window.autoEnabled = false;
+    EditLottery(rig.tray, [](Module1& m) { m.Command2Enabled = false; });
+    rig.window.log.clear();
     rig.showActive();
     rig.walkTo(page);
-    const std::int16_t lastLot = rig.lottery.LastLot;
+    const std::int16_t lastLot = rig.lottery().LastLot;
 
     if (titleBar)
         rig.form->windowHandle()->close();
@@ -1005,7 +1013,7 @@ void TstForm2::closeEndsProgram()
 
     QCOMPARE(rig.desktop.ends, 1);
     QVERIFY(!rig.window.autoEnabled);
-    QCOMPARE(rig.lottery.LastLot, lastLot);
+    QCOMPARE(rig.lottery().LastLot, lastLot);
     QCOMPARE(rig.window.log, QStringList());
     processDeferredDeletes();
     QVERIFY(rig.form.isNull());
@@ -1040,7 +1048,7 @@ void TstForm2::showModalUntilFinish()
 {
     Rig rig;
     rig.random.push({0.1f, 0.2f, 0.3f, 0.4f});
-    rig.window.autoEnabled = false;
+    EditLottery(rig.tray, [](Module1& m) { m.Command2Enabled = false; });
     QTimer::singleShot(0, rig.form, [&] {
         rig.walkTo(5, QStringLiteral("2"), {"左", "右"});
         rig.finish()->click();
@@ -1049,8 +1057,8 @@ void TstForm2::showModalUntilFinish()
 
     QCOMPARE(rig.desktop.ends, 0);
     QVERIFY(rig.window.autoEnabled);
-    QCOMPARE(int(rig.lottery.LastLot), 1);
-    QCOMPARE(rig.lottery.LotNames[1], QStringLiteral("右"));
+    QCOMPARE(int(rig.lottery().LastLot), 1);
+    QCOMPARE(rig.lottery().LotNames[1], QStringLiteral("右"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -1066,7 +1074,7 @@ void TstForm2::freshAfterFinish()
     QVERIFY(rig.form.isNull());
 
     // The program makes a new one for the next lottery.
-    rig.form = new Form2(rig.lottery, rig.tray, rig.random, rig.desktop);
+    rig.form = new Form2(rig.tray, rig.random, rig.desktop);
     QCOMPARE(rig.random.reseeds, 2);
     QCOMPARE(int(rig.form->Page()), 1);
     QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
