@@ -31,13 +31,15 @@ private slots:
     void quietWithJapaneseFonts();
 };
 
+namespace {
+const QString QtJapanese = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+const char NoQtJapanese[] = "Qt's Japanese translations are not installed (Debian: qt6-translations-l10n)";
+}  // namespace
+
 void TstStartupChecks::initTestCase()
 {
-    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
-    if (!QFile::exists(file))
-        QSKIP(qPrintable(file + QStringLiteral(" is missing: Qt's Japanese translations are not installed "
-                                               "(Debian: qt6-translations-l10n)")));
-    QVERIFY(StartupChecks::LoadQtTranslations(*qApp));
+    // Where the file is there, loading it must work.
+    QCOMPARE(StartupChecks::LoadQtTranslations(*qApp), QFile::exists(QtJapanese));
 }
 
 void TstStartupChecks::contextMenuInJapanese_data()
@@ -57,6 +59,8 @@ void TstStartupChecks::contextMenuInJapanese_data()
 // The menu a right click on any entry of the program opens.
 void TstStartupChecks::contextMenuInJapanese()
 {
+    if (!QFile::exists(QtJapanese))
+        QSKIP(NoQtJapanese);
     QFETCH(int, index);
     QFETCH(QString, text);
     QLineEdit edit(QStringLiteral("籤"));
@@ -85,6 +89,8 @@ void TstStartupChecks::standardButtonsInJapanese_data()
 
 void TstStartupChecks::standardButtonsInJapanese()
 {
+    if (!QFile::exists(QtJapanese))
+        QSKIP(NoQtJapanese);
     QFETCH(QDialogButtonBox::StandardButton, button);
     QFETCH(QString, text);
     QDialogButtonBox box(button);
