@@ -493,7 +493,8 @@ void TstQtDesktop::keysClose()
     behind->setAutoDefault(true);
     int presses = 0;
     bool closedByKey = false;
-    QWidget* focusInBox = nullptr;
+    // The box is gone by the time the checks run: keep what it had.
+    QString focusInBox;
     QObject::connect(behind, &QPushButton::clicked, [&] {
         if (++presses > 1)
             return;
@@ -502,13 +503,16 @@ void TstQtDesktop::keysClose()
             if (!box)
                 return;
             // Where the keys go once the desktop has made the box active.
-            focusInBox = box->focusWidget();
+            QWidget* focus = box->focusWidget();
+            if (!focus)
+                return;
+            focusInBox = focus->objectName();
             QKeyEvent press(QEvent::KeyPress, k, m, QString(), autoRepeat);
-            QApplication::sendEvent(focusInBox, &press);
+            QApplication::sendEvent(focus, &press);
             // Space presses on release; the others close on the press.
             if (box->isVisible()) {
                 QKeyEvent release(QEvent::KeyRelease, k, m);
-                QApplication::sendEvent(focusInBox, &release);
+                QApplication::sendEvent(focus, &release);
             }
             closedByKey = !box->isVisible();
             if (box->isVisible())
@@ -526,8 +530,7 @@ void TstQtDesktop::keysClose()
     if (k != Qt::Key_Space)
         QTest::keyRelease(behind, k, m);
 
-    QVERIFY(focusInBox);
-    QCOMPARE(focusInBox->objectName(), QStringLiteral("Command1"));
+    QCOMPARE(focusInBox, QStringLiteral("Command1"));
     QVERIFY(closedByKey);
     QCOMPARE(presses, 1);
     QVERIFY(!QApplication::activeModalWidget());
