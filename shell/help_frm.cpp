@@ -23,6 +23,7 @@ namespace {
 
 const QString FirstTopic = QStringLiteral("intro.html");
 const QString UsingHelp = QStringLiteral("helpwindow.html");
+const QString FindHint = QStringLiteral("入力した語をすべて含む項目だけを目次に示します");
 // Found words, marked as a highlighter would.
 const QColor Marker(255, 230, 120);
 
@@ -87,6 +88,9 @@ help_frm::help_frm(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* usage = new QShortcut(Qt::Key_F1, this);
     connect(usage, &QShortcut::activated, this, [this] { ShowTopic(UsingHelp); });
 
+    for (qsizetype i = 0; i < m_book.Topics().size(); ++i)
+        m_found << i;
+    ListFound();
     ShowTopic(FirstTopic);
     Text1->setFocus();
 }
@@ -104,11 +108,11 @@ void help_frm::CreateControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlaceholderText(QStringLiteral("探す語"));
     Text1->setAccessibleName(QStringLiteral("検索"));
-    Text1->setAccessibleDescription(QStringLiteral("入力した語をすべて含む項目だけを目次に示します"));
+    Text1->setAccessibleDescription(FindHint);
     Text1->setClearButtonEnabled(true);
     Text1->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("該当する項目はありません。"), side);
+    Label1 = new QLabel(side);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->hide();
@@ -121,10 +125,6 @@ void help_frm::CreateControls()
     // A long title wraps rather than losing its end.
     List1->setWordWrap(true);
     List1->setSpacing(1);
-    for (const HelpTopic& topic : m_book.Topics()) {
-        auto* item = new QListWidgetItem(topic.title, List1);
-        item->setData(Qt::UserRole, topic.file);
-    }
     List1->verticalScrollBar()->setAccessibleName(QStringLiteral("目次の送り"));
     List1->horizontalScrollBar()->setAccessibleName(QStringLiteral("目次の横送り"));
 
@@ -141,6 +141,9 @@ void help_frm::CreateControls()
     Browser1->setObjectName(QStringLiteral("Browser1"));
     Browser1->setAccessibleName(QStringLiteral("本文"));
     Browser1->setOpenExternalLinks(false);
+    // A caret that reads but never writes: the arrow keys go through the text
+    // line by line, and a screen reader follows them.
+    Browser1->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     Browser1->verticalScrollBar()->setAccessibleName(QStringLiteral("本文の送り"));
     Browser1->horizontalScrollBar()->setAccessibleName(QStringLiteral("本文の横送り"));
 
@@ -216,34 +219,48 @@ void help_frm::ShowTopic(const QString& file)
 void help_frm::Text1Change()
 {
     m_words = HelpFind::Words(Text1->text());
-    m_found = m_book.Find(Text1->text());
-    for (int i = 0; i < List1->count(); ++i)
-        List1->item(i)->setHidden(!m_found.contains(i));
-    Label1->setVisible(m_found.isEmpty());
-    // The topic on show stays; it is chosen in the list only while listed.
-    {
-        const QSignalBlocker quiet(List1);
-        QListWidgetItem* current = List1->currentItem();
-        if (current && current->isHidden())
-            List1->setCurrentItem(nullptr);
-        else if (!current && m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
-            List1->setCurrentRow(int(m_shown));
+    const QList<qsizetype> found = m_book.Find(Text1->text());
+    if (found != m_found) {
+        m_found = found;
+        ListFound();
     }
+    // What was found is said where a screen reader hears it: in the field
+    // being typed into, and in the line under it.
+    QString said;
+    if (m_found.isEmpty())
+        said = QStringLiteral("該当する項目はありません。");
+    else if (!m_words.isEmpty())
+        said = QStringLiteral("%1 件の項目が見つかりました。").arg(m_found.size());
+    Label1->setText(said);
+    Label1->setVisible(!said.isEmpty());
+    Text1->setAccessibleDescription(said.isEmpty() ? FindHint : said);
+    List1->setAccessibleDescription(said);
     Highlight(false);
+}
+
+void help_frm::ListFound()
+{
+    // The list holds the topics found and nothing else: a hidden row would
+    // still be counted, and named, by a screen reader.
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    for (qsizetype i : std::as_const(m_found)) {
+        auto* item = new QListWidgetItem(m_book.Topics()[i].title, List1);
+        item->setData(Qt::UserRole, QVariant::fromValue(i));
+    }
+    // The topic on show stays; it is chosen in the list only while listed.
+    List1->setCurrentRow(int(m_found.indexOf(m_shown)));
 }
 
 void help_frm::Text1Enter()
 {
-    for (int i = 0; i < List1->count(); ++i) {
-        if (!List1->item(i)->isHidden()) {
-            if (List1->currentRow() == i)
-                List1Change();
-            else
-                List1->setCurrentRow(i);
-            List1->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    if (List1->count() == 0)
+        return;
+    if (List1->currentRow() == 0)
+        List1Change();
+    else
+        List1->setCurrentRow(0);
+    List1->setFocus(Qt::TabFocusReason);
 }
 
 bool help_frm::eventFilter(QObject* watched, QEvent* event)
@@ -251,7 +268,7 @@ bool help_frm::eventFilter(QObject* watched, QEvent* event)
     // Down from the find field goes on into the topics it found.
     if (watched == Text1 && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
-        if (!List1->currentItem() || List1->currentItem()->isHidden())
+        if (!List1->currentItem())
             Text1Enter();
         else
             List1->setFocus(Qt::TabFocusReason);
@@ -263,9 +280,9 @@ bool help_frm::eventFilter(QObject* watched, QEvent* event)
 void help_frm::List1Change()
 {
     QListWidgetItem* item = List1->currentItem();
-    if (!item || item->isHidden())
+    if (!item)
         return;
-    ShowTopic(item->data(Qt::UserRole).toString());
+    ShowTopic(m_book.Topics()[item->data(Qt::UserRole).value<qsizetype>()].file);
     // Chosen while words are sought: shown where they first occur.
     Highlight(true);
 }
@@ -276,10 +293,7 @@ void help_frm::Browser1SourceChange(const QUrl& url)
     m_shown = m_book.IndexOf(url);
     {
         const QSignalBlocker quiet(List1);
-        if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
-            List1->setCurrentRow(int(m_shown));
-        else
-            List1->setCurrentItem(nullptr);
+        List1->setCurrentRow(int(m_found.indexOf(m_shown)));
     }
     Browser1->setAccessibleDescription(m_shown >= 0 ? m_book.Topics()[m_shown].title : QString());
     Highlight(false);

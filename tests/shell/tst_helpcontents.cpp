@@ -323,7 +323,11 @@ void TstHelpContents::everyQuotedCaptionIsReal()
 
     rig.form.findChild<QAction*>(QStringLiteral("menuversion"))->trigger();
     captions << ShownIn(rig.form.About());
-    captions << ShownIn(rig.openHelp());
+    help_frm* help = rig.openHelp();
+    captions << ShownIn(help);
+    // A find that finds nothing: its note.
+    help->Text1->setText(QStringLiteral("ｚｚｚ"));
+    captions << ShownIn(help);
 
     const QRegularExpression quoted(QStringLiteral("(.)<span class=\"ui\">(.*?)</span>(.)"));
     const HelpBook book;
