@@ -88,14 +88,19 @@ static QMargins FrameOf(const QWidget* window)
     return frame;
 }
 
+QPoint Centred(const QSize& outer, const QRect& area)
+{
+    QRect placed(QPoint(), outer);
+    placed.moveCenter(area.center());
+    return {std::max(placed.left(), area.left()), std::max(placed.top(), area.top())};
+}
+
 void CentreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
-    outer.moveCenter(screen->availableGeometry().center());
-    window->move(outer.topLeft());
+    window->move(Centred(window->size().grownBy(FrameOf(window)), screen->availableGeometry()));
 }
 
 void CentreOver(QWidget* window, const QWidget* over)
@@ -111,6 +116,15 @@ void CentreOver(QWidget* window, const QWidget* over)
     outer.moveTop(std::clamp(outer.top(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - outer.height())));
     window->move(outer.topLeft());
+}
+
+void FitOnScreen(QWidget* window, const QScreen* screen)
+{
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size().shrunkBy(FrameOf(window));
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->resize(window->size().boundedTo(room));
 }
 
 void AnnounceAsDialog(const QString& className)

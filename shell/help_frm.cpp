@@ -173,6 +173,7 @@ void help_frm::ShowOver(QWidget* over)
 {
     if (isHidden()) {
         StayUsableOverModal();
+        FitOnScreen(this, over ? over->screen() : screen());
         if (over)
             CentreOver(this, over);
     }
