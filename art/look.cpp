@@ -137,6 +137,11 @@ void AnnounceAsWindow(const QString& className)
     Announce(className, QAccessible::Window);
 }
 
+void AnnounceAsNotification(const QString& className)
+{
+    Announce(className, QAccessible::Notification);
+}
+
 RuleLine::RuleLine(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -60,6 +60,9 @@ void AnnounceAsDialog(const QString& className);
 // The same for a window that is neither a main window nor a dialog: it is
 // announced as a window of its own.
 void AnnounceAsWindow(const QString& className);
+// A widget of the class named here is announced as a notification: a screen
+// reader speaks it each time it appears. It is named by its accessible name.
+void AnnounceAsNotification(const QString& className);
 
 // One line of a rule across a window, in a colour of the palette so that it
 // follows the desktop's colours. Two of them, a dark one two pixels high and

@@ -6,6 +6,7 @@
 #include "look.h"
 #include "pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,9 +24,23 @@ namespace {
 
 const QString FirstTopic = QStringLiteral("intro.html");
 const QString UsingHelp = QStringLiteral("helpwindow.html");
-const QString FindHint = QStringLiteral("入力した語をすべて含む項目だけを目次に示します");
 // Found words, marked as a highlighter would.
 const QColor Marker(255, 230, 120);
+
+}  // namespace
+
+// The line under the find field that says what was found.
+class FoundNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit FoundNote(QWidget* parent) : QLabel(parent)
+    {
+        AnnounceAsNotification(QStringLiteral("FoundNote"));
+    }
+};
+
+namespace {
 
 // The browser serves the help's own pages and the program's own pictures,
 // and nothing else: no file from disk, no address from outside. A refusal is
@@ -108,11 +123,11 @@ void help_frm::CreateControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlaceholderText(QStringLiteral("探す語"));
     Text1->setAccessibleName(QStringLiteral("検索"));
-    Text1->setAccessibleDescription(FindHint);
+    Text1->setAccessibleDescription(QStringLiteral("入力した語をすべて含む項目だけを目次に示します"));
     Text1->setClearButtonEnabled(true);
     Text1->installEventFilter(this);
 
-    Label1 = new QLabel(side);
+    Label1 = new FoundNote(side);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->hide();
@@ -122,6 +137,7 @@ void help_frm::CreateControls()
     List1 = new QListWidget(side);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("目次"));
+    List1->installEventFilter(this);
     // A long title wraps rather than losing its end.
     List1->setWordWrap(true);
     List1->setSpacing(1);
@@ -225,16 +241,20 @@ void help_frm::Text1Change()
         m_found = found;
         ListFound();
     }
-    // What was found is said where a screen reader hears it: in the field
-    // being typed into, and in the line under it.
     QString said;
     if (m_found.isEmpty())
         said = QStringLiteral("該当する項目はありません。");
     else if (!m_words.isEmpty())
         said = QStringLiteral("%1 件の項目が見つかりました。").arg(m_found.size());
-    Label1->setText(said);
-    Label1->setVisible(!said.isEmpty());
-    Text1->setAccessibleDescription(said.isEmpty() ? FindHint : said);
+    if (said != Label1->text()) {
+        // A screen reader speaks a note as it appears, whatever has the
+        // focus: one that says something new appears anew.
+        Label1->hide();
+        Label1->setText(said);
+        Label1->setAccessibleName(said);
+        Label1->setVisible(!said.isEmpty());
+    }
+    // Said again with the contents when they take the focus.
     List1->setAccessibleDescription(said);
     Highlight(false);
 }
@@ -275,7 +295,21 @@ bool help_frm::eventFilter(QObject* watched, QEvent* event)
             List1->setFocus(Qt::TabFocusReason);
         return true;
     }
+    // A screen reader told only that the list has the focus names the list
+    // and not the topic chosen in it: once the list is told, so is the topic.
+    if (watched == List1 && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &help_frm::TellCurrentTopic, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void help_frm::TellCurrentTopic()
+{
+    const int row = List1->currentRow();
+    if (!List1->hasFocus() || row < 0)
+        return;
+    QAccessibleEvent focus(List1, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void help_frm::List1Change()
@@ -335,3 +369,5 @@ void help_frm::showEvent(QShowEvent* event)
     // Pictures drawn again for the pixel ratio of a new screen.
     connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
 }
+
+#include "help_frm.moc"

@@ -48,6 +48,7 @@ private:
     void Text1Change();
     void Text1Enter();
     void ListFound();
+    void TellCurrentTopic();
     void List1Change();
     void Browser1SourceChange(const QUrl& url);
     void Highlight(bool scrollToFirst);

@@ -76,6 +76,19 @@ QString Description(const QWidget* widget)
     return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->text(QAccessible::Description);
 }
 
+// Counts the times a widget appeared.
+class ShowCount final : public QObject {
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shown += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 // Counts the times a modal window blocked the help window.
 class BlockWatch final : public QObject {
 public:
@@ -370,35 +383,41 @@ void TstHelp::findIsAnnounced()
     const HelpBook book;
     const QString hint = Description(help->Text1);
     QVERIFY(!hint.isEmpty());
-    QVERIFY(help->Label1->accessibleName().isEmpty());  // named by its text
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(help->Label1);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    ShowCount appeared;
+    help->Label1->installEventFilter(&appeared);
     const auto said = [&](const QString& query) {
         const qsizetype found = book.Find(query).size();
         return found ? QStringLiteral("%1 件の項目が見つかりました。").arg(found)
                      : QStringLiteral("該当する項目はありません。");
     };
-    // Typed key by key: after each key, what is found is what the line under
-    // the field says, and what the field being typed into and the list are
-    // described by; a screen reader speaks a description that changes on
-    // the control it is on.
+    // Typed key by key. A screen reader speaks a notification as it
+    // appears, while the focus stays in the field: the note under the field
+    // appears anew each time it has something new to say, and only then.
     const QString typed = QStringLiteral("盆を揺ｚ");
-    QSet<QString> heard;
+    QString last;
+    int changes = 0;
     for (QChar c : typed) {
         TypeText(help->Text1, QString(c));
         const QString expected = said(help->Text1->text());
+        changes += expected != last;
+        last = expected;
         QVERIFY(help->Label1->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(help->Label1)->text(QAccessible::Name), expected);
-        QCOMPARE(Description(help->Text1), expected);
+        QCOMPARE(help->Label1->text(), expected);
+        QCOMPARE(note->text(QAccessible::Name), expected);
+        QCOMPARE(appeared.shown, changes);
+        // The contents say it too when they take the focus.
         QCOMPARE(Description(help->List1), expected);
-        heard << expected;
+        QCOMPARE(Description(help->Text1), hint);
     }
-    QVERIFY(heard.size() >= 3);
-    QVERIFY(heard.contains(QStringLiteral("該当する項目はありません。")));
+    QVERIFY(changes >= 3);
+    QCOMPARE(last, QStringLiteral("該当する項目はありません。"));
 
-    // Emptied: the field says again what it is for; the line goes.
+    // Emptied: every topic back, and the note gone.
     help->Text1->clear();
-    QCOMPARE(Description(help->Text1), hint);
-    QCOMPARE(Description(help->List1), QString());
     QVERIFY(!help->Label1->isVisible());
+    QCOMPARE(Description(help->List1), QString());
     QCOMPARE(HeardListed(help).size(), book.Topics().size());
 }
 
