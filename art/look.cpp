@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QHash<QString, QAccessible::Role>& WindowClasses()
@@ -95,12 +96,30 @@ QPoint Centred(const QSize& outer, const QRect& area)
     return {std::max(placed.left(), area.left()), std::max(placed.top(), area.top())};
 }
 
+// The longest a window can be along a side of a screen's free area. At a
+// fractional scale the area's size is rounded to whole logical pixels, and a
+// window that long may end a device pixel beyond the edge: the area stands
+// for no fewer device pixels than this, and the window may round to no more.
+static int Room(int logical, qreal ratio)
+{
+    const double device = std::ceil((logical - 0.5) * ratio);
+    return int(std::ceil((device + 0.5) / ratio)) - 1;
+}
+
+// A screen's free area, as much of it as a window can be sure to cover.
+static QRect FreeArea(const QScreen* screen)
+{
+    const QRect area = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return {area.topLeft(), QSize(Room(area.width(), ratio), Room(area.height(), ratio))};
+}
+
 void CentreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    window->move(Centred(window->size().grownBy(FrameOf(window)), screen->availableGeometry()));
+    window->move(Centred(window->size().grownBy(FrameOf(window)), FreeArea(screen)));
 }
 
 void CentreOver(QWidget* window, const QWidget* over)
@@ -108,7 +127,7 @@ void CentreOver(QWidget* window, const QWidget* over)
     const QScreen* screen = over->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = FreeArea(screen);
     QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
     outer.moveCenter(over->frameGeometry().center());
     outer.moveLeft(std::clamp(outer.left(), area.left(),
@@ -122,7 +141,7 @@ void FitOnScreen(QWidget* window, const QScreen* screen)
 {
     if (!screen)
         return;
-    const QSize room = screen->availableGeometry().size().shrunkBy(FrameOf(window));
+    const QSize room = FreeArea(screen).size().shrunkBy(FrameOf(window));
     window->setMinimumSize(window->minimumSize().boundedTo(room));
     window->resize(window->size().boundedTo(room));
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 // Every window on the screen it opens on, run once for each screen of
@@ -35,7 +36,7 @@ private slots:
 namespace {
 
 // A centred axis: in the middle where it fits, at the start where it does not.
-void CheckAxis(const char* axis, int start, int length, int areaStart, int areaLength)
+void CheckAxis(const char* axis, int start, int length, int areaStart, int areaLength, qreal ratio = 1)
 {
     const QString where = QStringLiteral("%1: %2+%3 in %4+%5")
                               .arg(QLatin1String(axis))
@@ -46,7 +47,9 @@ void CheckAxis(const char* axis, int start, int length, int areaStart, int areaL
     if (length <= areaLength) {
         const int before = start - areaStart;
         const int after = areaStart + areaLength - (start + length);
-        QVERIFY2(before >= 0 && after >= 0 && std::abs(before - after) <= 1, qPrintable(where));
+        // At a fractional scale the far side loses a pixel to rounding.
+        const int slack = qFuzzyCompare(ratio, std::round(ratio)) ? 1 : 2;
+        QVERIFY2(before >= 0 && after >= 0 && std::abs(before - after) <= slack, qPrintable(where));
     } else {
         QVERIFY2(start == areaStart, qPrintable(where));
     }
@@ -121,16 +124,30 @@ void TstScreenFit::windowOnScreen()
                                                       .arg(frame.y())
                                                       .arg(frame.width())
                                                       .arg(frame.height())));
-        // As large as it was made where there is room.
+        // Also in device pixels, where a fractional scale rounds: the screen
+        // is as many device pixels as its description says.
+        const QStringList native = qEnvironmentVariable("SOLARIM_TEST_SCREEN").split(QLatin1Char('x'));
+        const qreal ratio = screen->devicePixelRatio();
         const QSize designed = Twips::Size(10800, 7500);
-        QCOMPARE(shown->width(), std::min(designed.width(), area.width() - (frame.width() - shown->width())));
-        QCOMPARE(shown->height(),
-                 std::min(designed.height(), area.height() - (frame.height() - shown->height())));
+        const QSize extra = frame.size() - shown->size();
+        if (native.size() == 2) {
+            const QSize device(native[0].toInt(), native[1].toInt());
+            // Place and size are rounded each on its own.
+            QVERIFY(qRound(frame.x() * ratio) + qRound(frame.width() * ratio) <= device.width());
+            QVERIFY(qRound(frame.y() * ratio) + qRound(frame.height() * ratio) <= device.height());
+            // As large as it was made, or as large as the screen allows.
+            if (shown->width() < designed.width())
+                QVERIFY(qRound((shown->width() + extra.width() + 2) * ratio) > device.width());
+            if (shown->height() < designed.height())
+                QVERIFY(qRound((shown->height() + extra.height() + 2) * ratio) > device.height());
+        } else {
+            QCOMPARE(shown->size(), designed);
+        }
         QVERIFY(shown->minimumWidth() <= shown->width() && shown->minimumHeight() <= shown->height());
         return;
     }
-    CheckAxis("x", frame.x(), frame.width(), area.x(), area.width());
-    CheckAxis("y", frame.y(), frame.height(), area.y(), area.height());
+    CheckAxis("x", frame.x(), frame.width(), area.x(), area.width(), screen->devicePixelRatio());
+    CheckAxis("y", frame.y(), frame.height(), area.y(), area.height(), screen->devicePixelRatio());
 }
 
 QTEST_MAIN(TstScreenFit)
