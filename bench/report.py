@@ -9,6 +9,7 @@ a Markdown report (bench/RESULTS.md)."""
 import argparse
 import datetime
 import json
+import math
 import os
 import platform
 import re
@@ -23,7 +24,18 @@ def sh(*cmd):
         return ""
 
 
-def machine(cores_used):
+def display(results):
+    """The X server's screen as xdpyinfo saw it during the run."""
+    try:
+        info = open(os.path.join(results, "xdpyinfo.txt")).read()
+    except OSError:
+        return "?"
+    size = re.search(r"dimensions:\s*(\d+)x(\d+) pixels", info)
+    depth = re.search(r"depth of root window:\s*(\d+) planes", info)
+    return (f"{size.group(1)}×{size.group(2)}" if size else "?") + (f"×{depth.group(1)}" if depth else "")
+
+
+def machine(cores_used, results):
     cpu = re.search(r"Model name:\s*(.+)", sh("lscpu"))
     mem = re.search(r"MemTotal:\s*(\d+) kB", open("/proc/meminfo").read())
     osr = re.search(r'PRETTY_NAME="([^"]+)"', open("/etc/os-release").read())
@@ -37,7 +49,7 @@ def machine(cores_used):
         "Compilers": f"{sh('g++', '-dumpfullversion')} (g++, Release), "
                      f"clang {sh('clang++', '-dumpversion')} (fuzzer)",
         "X server": f"Xvfb {sh('dpkg-query', '-W', '-f=${Version}', 'xvfb')}, "
-                    "1024×768×24, no window manager",
+                    f"{display(results)}, no window manager",
     }
 
 
@@ -70,9 +82,9 @@ def fuzz_stats(results):
             "disagreements": disagreements, "errors": errors}
 
 
-def fairness(results):
+def fairness(path):
     rows = []
-    lines = open(os.path.join(results, "fairness.tsv")).read().splitlines()
+    lines = open(path).read().splitlines()
     for line in lines[1:]:
         f = line.split("\t")
         two = re.match(r"(\d+) \(([\d.]+)%\)", f[7])
@@ -87,12 +99,63 @@ def fairness(results):
     return rows
 
 
+def fairness_table(rows):
+    out = ["| lots | chi² | p | mean steps | falls | two outside | lowest share | highest share |"
+           "\n|---|---|---|---|---|---|---|---|"]
+    for f in rows:
+        out.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
+                   f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
+                   f"{f['max']:.4f} |")
+    return "\n".join(out)
+
+
+def gamma_q(a, x):
+    """Upper tail of the chi-square distribution with 2a degrees of freedom at 2x."""
+    if x <= 0:
+        return 1.0
+    lg = math.lgamma(a)
+    if x < a + 1:
+        total = term = 1.0 / a
+        n = 1
+        while term > total * 1e-15 and n < 1000:
+            term *= x / (a + n)
+            total += term
+            n += 1
+        return 1.0 - total * math.exp(-x + a * math.log(x) - lg)
+    b, c, d = x + 1 - a, 1e300, 1 / (x + 1 - a)
+    h = d
+    for i in range(1, 1000):
+        an = -i * (i - a)
+        b += 2
+        d = an * d + b
+        d = d if abs(d) > 1e-300 else 1e-300
+        c = b + an / c
+        c = c if abs(c) > 1e-300 else 1e-300
+        d = 1 / d
+        h *= d * c
+        if abs(d * c - 1) < 1e-15:
+            break
+    return math.exp(-x + a * math.log(x) - lg) * h
+
+
 def step(results):
     data = json.load(open(os.path.join(results, "step.json")))
     out = {}
     for b in data["benchmarks"]:
         name, agg = b["run_name"], b.get("aggregate_name", "")
         out.setdefault(name, {})[agg] = b["real_time"]
+        out[name]["unit"] = b["time_unit"]
+    return out
+
+
+def benchmarks(path):
+    """Google Benchmark's aggregates by benchmark: mean, median, stddev."""
+    if not os.path.exists(path):
+        return {}
+    out = {}
+    for b in json.load(open(path))["benchmarks"]:
+        name, agg = b["run_name"], b.get("aggregate_name", "")
+        out.setdefault(name, {})[agg or "mean"] = b["real_time"]
         out[name]["unit"] = b["time_unit"]
     return out
 
@@ -104,6 +167,9 @@ def boxtime(results):
     header = None
     for line in lines:
         f = line.split("\t")
+        if f[0] == "peak_kb":
+            out["peak_kb"] = int(f[1])
+            continue
         if f[0] == "box":
             header = f
             continue
@@ -153,9 +219,13 @@ def main():
     st, bare, lot = d["startup"], d["bare"], d["lottery"]
     cad = keyvalues(os.path.join(r, "cadence.txt"))
     bm = step(r)
-    fair = fairness(r)
+    fair = fairness(os.path.join(r, "fairness.tsv"))
+    # The same run under the rule before: the lowest-numbered lot off the tray fell.
+    fair_before = fairness(os.path.join(os.path.dirname(__file__), "fairness-before.tsv"))
     fz = fuzz_stats(r)
     boxes = boxtime(r)
+    box_peak_kb = boxes.pop("peak_kb", 0)
+    help_bm = benchmarks(os.path.join(r, "help.json"))
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
@@ -205,8 +275,26 @@ def main():
             summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
+    if ("bare", short_len) in boxes:
+        own = median(boxes[("tally", short_len)]["shown"])
+        bare_box = median(boxes[("bare", short_len)]["shown"])
+        summary.append((f"Tally box of 10 lots of {short_len:,} characters against Qt's own box "
+                        "with its lines, from a button", f"{own:.1f} ms", f"{bare_box:.1f} ms",
+                        f"{own / bare_box:.2f}×", "≤ 2×", yes(own <= 2 * bare_box)))
+    if box_peak_kb:
+        summary.append((f"Peak resident memory with 10 lots of {long_len:,} characters (main "
+                        "window, tally and answer boxes)", mb(box_peak_kb), mb(bare["hwm_kb"]),
+                        f"{box_peak_kb / bare['hwm_kb']:.2f}×", "reported", ""))
     gap = max(max(b["gap"]) for b in boxes.values())
+    fair_chi2 = sum(f["chi2"] for f in fair)
+    fair_dof = sum(f["lots"] - 1 for f in fair)
+    fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
     summary += [
+        (f"Fairness: lot counts 2 to 10 with p < 0.001 ({fair[0]['lotteries']:,} lotteries each)",
+         ", ".join(fair_low) if fair_low else "none", "", "", "none", yes(not fair_low)),
+        (f"Fairness: chi² summed over the lot counts ({fair_dof} degrees of freedom)",
+         f"{fair_chi2:.1f}", "", "", f"near {fair_dof} (p ≥ 0.001)",
+         yes(gamma_q(fair_dof / 2, fair_chi2 / 2) >= 0.001)),
         ("Longest wait of a 10 ms timer while a box is open", f"{gap:.1f} ms", "", "",
          "≤ 50 ms", yes(gap <= 50)),
         ("Fuzzing: disagreements or errors", f"{len(fz['findings'])} in {fz['executions']:,} runs",
@@ -221,7 +309,7 @@ def main():
              "into `build/fuzz`, starts its own Xvfb on a free display :95–:99, and rewrites "
              "this file).\n")
     L.append("| Machine | |\n|---|---|")
-    for k, v in machine(a.cores).items():
+    for k, v in machine(a.cores, r).items():
         L.append(f"| {k} | {v} |")
     L.append(f"| Load average | {' '.join(load[0])} before, {' '.join(load[1])} after "
              "(other work on the machine shows in the spreads) |\n")
@@ -233,8 +321,8 @@ def main():
     L.append("")
 
     held = [row[0] for row in summary if row[5] == "yes"]
-    missed = [row[0] for row in summary if row[5] != "yes"]
-    L.append(f"Targets that hold: {len(held)} of {len(summary)}."
+    missed = [row[0] for row in summary if row[5] not in ("yes", "")]
+    L.append(f"Targets that hold: {len(held)} of {len(held) + len(missed)}."
              + (" Missed: " + "; ".join(missed) + " (see the notes)." if missed else "") + "\n")
     L.append(part("notes.md"))
 
@@ -315,7 +403,20 @@ def main():
                      f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
                      f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                      f"{median(b['closed']):.1f} ms |")
-    L.append("")
+    for kind, what in [("bare", "Qt's own box, the tally's lines as plain text"),
+                       ("bare table", "Qt's own box, the program's table")]:
+        if (kind, short_len) not in boxes:
+            continue
+        b = boxes[(kind, short_len)]
+        sh = b["shown"]
+        rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
+        L.append(f"| {what}, 10 lots of {short_len:,} | {b['prompt_chars']:,} | "
+                 f"{median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
+                 f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
+                 f"{median(b['closed']):.1f} ms |")
+    L.append("\nQt's own box opens from a button in a window of its own, as in the bare program "
+             "(bench/bare/barebox.h). With the same table as the program's tally it takes about "
+             "as long as the program's box: the table's layout is most of the time.\n")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
     L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
@@ -325,22 +426,43 @@ def main():
     L.append("\nOne step with ten lots, through the tray logic alone (the window behind it "
              "records places and drops boxes).\n")
 
+    if help_bm:
+        L.append("## Help (Google Benchmark, offscreen platform)\n")
+        L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
+        for name, v in help_bm.items():
+            L.append(f"| {name} | {v.get('mean', 0):.1f} {v['unit']} | "
+                     f"{v.get('median', 0):.1f} {v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
+        L.append("\nbench/help/bench_help.cpp: reading the help's pages, one find over every topic, "
+                 "opening the window, and one keystroke in its find field.\n")
+
     L.append("## Fairness\n")
     L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "
-             f"decided at {fair[0]['decide']} falls, played as auto-rock plays them. p is the "
-             "chi-square test of equal shares; \"two outside\" counts falls where more than one "
-             "lot lay off the tray at once (the lower index is counted first).\n")
-    L.append("| lots | chi² | p | mean steps | falls | two outside | lowest share | highest share |"
-             "\n|---|---|---|---|---|---|---|---|")
-    for f in fair:
-        L.append(f"| {f['lots']} | {f['chi2']:.2f} | {f['p']:.3f} | {f['steps']:.1f} | "
-                 f"{f['falls']:,} | {f['two']:,} ({f['two_pct']:.2f}%) | {f['min']:.4f} | "
-                 f"{f['max']:.4f} |")
-    L.append("\nEach lot's share of the answers, lot 1 first, and the falls that were never "
-             "counted because a lower lot's fall put every lot back while this one still lay "
-             "off the tray:\n")
+             f"decided at {fair[0]['decide']} falls, played as auto-rock plays them, one lottery "
+             "after another on one main window (the tray carried over). p is the chi-square test "
+             "of equal shares; \"two outside\" counts falls where more than one lot lay off the "
+             "tray at once, and then the one farthest out falls.\n")
+    L.append(fairness_table(fair))
+    L.append(f"\nSummed over the nine lot counts: chi² {fair_chi2:.1f} for {fair_dof} degrees "
+             f"of freedom (p {gamma_q(fair_dof / 2, fair_chi2 / 2):.3f}).\n")
+    L.append("Each lot's share of the answers, lot 1 first, and the falls that were never "
+             "counted because another lot, farther out, fell in the same step and put every "
+             "lot back while this one still lay off the tray:\n")
     L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
     for f in fair:
+        L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
+    L.append("")
+    before_chi2 = sum(f["chi2"] for f in fair_before)
+    L.append("### Before: the lowest number fell\n")
+    L.append(f"The same run ({fair_before[0]['lotteries']:,} lotteries per lot count, "
+             f"`fairness {fair_before[0]['lotteries']}`) under the rule the program had before "
+             "this version: of the lots off the tray at once, the lowest-numbered fell and the "
+             "others' falls were lost. Kept in `bench/fairness-before.tsv`, measured once with "
+             "that version; the lower the number, the more often it won.\n")
+    L.append(fairness_table(fair_before))
+    L.append(f"\nSummed over the nine lot counts: chi² {before_chi2:.1f} for {fair_dof} degrees "
+             f"of freedom (p {gamma_q(fair_dof / 2, before_chi2 / 2):.2g}).\n")
+    L.append("| lots | shares by lot | uncounted falls by lot |\n|---|---|---|")
+    for f in fair_before:
         L.append(f"| {f['lots']} | {' '.join(f['shares'])} | {' '.join(f['lost'])} |")
     L.append("")
     L.append("### Where the tray wanders\n")

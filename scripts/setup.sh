@@ -23,7 +23,7 @@ SOLARIM_PACKAGES=(
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
-  dbus-daemon at-spi2-core python3-pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
   dpkg-dev lintian reuse git
 )
 

@@ -10,7 +10,9 @@
 #include "pictures.h"
 #include "traygeometry.h"
 #include "version_frm.h"
+#include "words.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -19,14 +21,12 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
 using namespace TrayGeometry;
 
 namespace {
-const QString AnswerMark = QStringLiteral("神の答え");
 // A lot's text longer than a line of its tooltip wraps; the tip shows this
 // many characters at the most.
 constexpr qsizetype ToolTipLine = 40;
@@ -63,14 +63,12 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
 }
 }  // namespace
 
-Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent)
+Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
-      m_lottery(lottery),
+      m_tray(tray),
       m_random(random),
-      m_desktop(desktop),
-      m_tray(*this, lottery, random),
-      m_image1Left(TrayLeft)
+      m_desktop(desktop)
 {
     setWindowTitle(QStringLiteral("ソラリム"));
     setWindowIcon(Art::AppIcon());
@@ -94,10 +92,12 @@ Form1::Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* 
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
 
     random.Reseed();
+    m_tray.SetView(this);
 }
 
 Form1::~Form1()
 {
+    m_tray.SetView(nullptr);
     // The help is the main window's; it goes with it.
     delete m_help;
 }
@@ -131,8 +131,14 @@ void Form1::ShowWizard(WizardMode mode)
     // A closed window may linger until its deferred deletion runs; it is gone
     // all the same, and showing it again would let that deletion take it.
     if (!m_wizard || m_wizard->isHidden()) {
-        m_wizard = new Form2(m_lottery, m_tray, m_random, m_desktop);
+        m_wizard = new Form2(m_tray, m_random, m_desktop);
         connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+        // Closed by Finish (any other close ends the program): play goes on
+        // here, with the keys.
+        connect(m_wizard, &QObject::destroyed, this, [this] {
+            if (isVisible())
+                activateWindow();
+        });
     }
     if (mode == WizardMode::Modal) {
         m_wizard->ShowModal();
@@ -160,9 +166,7 @@ help_frm* Form1::HelpWindow() const
 
 void Form1::MenukamikuziClick()
 {
-    // The auto button keeps its caption: it may still read "手動".
-    StopTimer1();
-    m_lottery.ResetLottery();
+    m_tray.NewLottery();
     ShowWizard(WizardMode::Modeless);
 }
 
@@ -193,15 +197,12 @@ void Form1::CreateControls(QWidget* client)
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("盆"));
-    PlaceImage1();
 
+    // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {
         Image2[i] = new QLabel(client);
         Image2[i]->setObjectName(QStringLiteral("Image2_%1").arg(i));
         Image2[i]->hide();
-        m_lotLeft[i] = float(2520 + 240 * i);
-        m_lotTop[i] = 4440.0f;
-        PlaceLot(i);
     }
 
     Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), QStringLiteral("＜"),
@@ -216,14 +217,9 @@ void Form1::CreateControls(QWidget* client)
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { m_tray.Command1Click(i); });
     connect(Command2, &QPushButton::clicked, this, [this] { m_tray.Command2Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { m_tray.Timer1Timer(); });
 }
 
 void Form1::LoadPictures()
@@ -231,18 +227,15 @@ void Form1::LoadPictures()
     const qreal ratio = devicePixelRatio();
     Image1->setPixmap(Art::Picture(QStringLiteral("tray"), ratio));
     for (int i = 0; i < Module1::MaxLots; ++i)
-        ShowLot(i);
+        DrawLot(i);
 }
 
-void Form1::PlaceImage1()
+void Form1::closeEvent(QCloseEvent* event)
 {
-    Image1->setGeometry(Twips::Rect(m_image1Left, TrayTop, TrayWidth, TrayHeight));
-}
-
-void Form1::PlaceLot(int i)
-{
-    Image2[i]->setGeometry(Twips::Px(m_lotLeft[i]), Twips::Px(m_lotTop[i]), Twips::Px(LotSize),
-                           Twips::Px(LotSize));
+    // The help or the about window may keep the program going; the lottery
+    // ends with this window.
+    m_tray.WindowClosed();
+    QMainWindow::closeEvent(event);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -258,54 +251,38 @@ void Form1::showEvent(QShowEvent* event)
     connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
 }
 
-int Form1::Image1Left() const
+void Form1::ShowTray(int left)
 {
-    return m_image1Left;
+    Image1->setGeometry(Twips::Rect(left, TrayTop, TrayWidth, TrayHeight));
 }
 
-void Form1::SetImage1Left(int left)
+void Form1::ShowLotPlace(int i, float left, float top)
 {
-    m_image1Left = left;
-    PlaceImage1();
+    Image2.at(i)->setGeometry(Twips::Px(left), Twips::Px(top), Twips::Px(LotSize),
+                              Twips::Px(LotSize));
 }
 
-float Form1::Image2Left(int i) const
-{
-    return m_lotLeft.at(i);
-}
-
-float Form1::Image2Top(int i) const
-{
-    return m_lotTop.at(i);
-}
-
-void Form1::SetImage2Left(int i, float left)
-{
-    m_lotLeft.at(i) = left;
-    PlaceLot(i);
-}
-
-void Form1::SetImage2Top(int i, float top)
-{
-    m_lotTop.at(i) = top;
-    PlaceLot(i);
-}
-
-void Form1::SetImage2Visible(int i, bool visible)
+void Form1::ShowLot(int i, bool visible, const QString& text, bool answer)
 {
     Image2.at(i)->setVisible(visible);
+    if (text == m_lotText.at(i) && answer == m_lotAnswer.at(i))
+        return;
+    m_lotText[i] = text;
+    m_lotAnswer[i] = answer;
+    DrawLot(i);
+    DescribeAnswer();
 }
 
-void Form1::SetImage2ToolTip(int i, const QString& text)
+void Form1::DescribeAnswer()
 {
-    m_lotText.at(i) = text;
-    ShowLot(i);
-}
-
-void Form1::SetImage2Answer(int i, bool answer)
-{
-    m_lotAnswer.at(i) = answer;
-    ShowLot(i);
+    // Where a screen reader asks where it is, it hears the answer, which the
+    // keyboard cannot reach on the tray itself.
+    QStringList answers;
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        if (m_lotAnswer[i])
+            answers << m_lotText[i];
+    setAccessibleDescription(answers.isEmpty() ? QString()
+                                               : tr("神の答え：") + answers.join(tr("、")));
 }
 
 void Form1::StackLots()
@@ -322,7 +299,7 @@ void Form1::StackLots()
                 Image2.at(i)->stackUnder(Command1[0]);
 }
 
-void Form1::ShowLot(int i)
+void Form1::DrawLot(int i)
 {
     QLabel* image = Image2.at(i);
     const QString& text = m_lotText.at(i);
@@ -340,63 +317,26 @@ void Form1::ShowLot(int i)
         const bool cut = text.size() > ToolTipLength;
         tip = QStringLiteral("<p style=\"white-space:pre-wrap\">");
         if (answer)
-            tip += QStringLiteral("<b>") + AnswerMark + QStringLiteral("</b><br>");
+            tip += QStringLiteral("<b>") + Words::AnswerMark() + QStringLiteral("</b><br>");
         tip += (cut ? text.first(ToolTipLength) : text).toHtmlEscaped()
                + (cut ? QStringLiteral("…") : QString()) + QStringLiteral("</p>");
     } else
         tip = Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text;
     image->setToolTip(tip);
     image->setAccessibleName(text);
-    image->setAccessibleDescription(answer ? AnswerMark : text);
+    image->setAccessibleDescription(answer ? Words::AnswerMark() : text);
 }
 
-bool Form1::Command1Enabled(int i) const
+void Form1::ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
+                        Module1::AutoCaption autoCaption)
 {
-    return Command1.at(i)->isEnabled();
-}
-
-void Form1::SetCommand1Enabled(int i, bool enabled)
-{
-    Command1.at(i)->setEnabled(enabled);
+    for (int i = 0; i < 2; ++i)
+        Command1[i]->setEnabled(rockEnabled[i]);
+    Command2->setEnabled(autoEnabled);
+    Command2->setText(autoCaption == Module1::AutoCaption::Manual ? tr("手動") : tr("自動"));
 }
 
 void Form1::FocusCommand1(int i)
 {
     Command1.at(i)->setFocus(Qt::OtherFocusReason);
-}
-
-void Form1::PressCommand1(int i)
-{
-    // click() does nothing on a disabled button, as a user's click would.
-    Command1.at(i)->click();
-}
-
-void Form1::SetCommand2Enabled(bool enabled)
-{
-    Command2->setEnabled(enabled);
-}
-
-void Form1::SetCommand2Caption(const QString& caption)
-{
-    Command2->setText(caption);
-}
-
-void Form1::StartTimer1()
-{
-    Timer1->start();
-}
-
-void Form1::StopTimer1()
-{
-    Timer1->stop();
-}
-
-bool Form1::Timer1Running() const
-{
-    return Timer1->isActive();
-}
-
-void Form1::MessageBox(const QString& prompt, MsgIcon icon, const QString& title)
-{
-    m_desktop.MessageBox(prompt, icon, title);
 }

@@ -8,7 +8,7 @@
 #include "module1.h"
 #include "randomsource.h"
 #include "tray.h"
-#include "traywindow.h"
+#include "trayview.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,20 +20,17 @@ class help_frm;
 class QAction;
 class QLabel;
 class QPushButton;
-class QTimer;
 class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
-// auto button. It keeps the lots' places in twips and shows them in pixels;
-// the rocking itself is the Tray's.
-class Form1 : public QMainWindow, public TrayWindow {
+// auto button. It draws the lottery as the tray tells it, the places in twips
+// shown in pixels, and passes the presses on to the tray.
+class Form1 : public QMainWindow, public TrayView {
     Q_OBJECT
 
 public:
-    Form1(Module1& lottery, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+    Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
     ~Form1() override;
-
-    Tray& tray() { return m_tray; }
 
     enum class WizardMode { Modal, Modeless };
     // Shows the wizard, creating it if it is not open (a new one starts at
@@ -49,42 +46,28 @@ public:
     void MenuhelpClick();
     void MenuversionClick();
 
-    int Image1Left() const override;
-    void SetImage1Left(int left) override;
-    float Image2Left(int i) const override;
-    float Image2Top(int i) const override;
-    void SetImage2Left(int i, float left) override;
-    void SetImage2Top(int i, float top) override;
-    void SetImage2Visible(int i, bool visible) override;
-    void SetImage2ToolTip(int i, const QString& text) override;
-    void SetImage2Answer(int i, bool answer) override;
-    bool Command1Enabled(int i) const override;
-    void SetCommand1Enabled(int i, bool enabled) override;
+    void ShowTray(int left) override;
+    void ShowLotPlace(int i, float left, float top) override;
+    void ShowLot(int i, bool visible, const QString& text, bool answer) override;
+    void ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
+                     Module1::AutoCaption autoCaption) override;
     void FocusCommand1(int i) override;
-    void PressCommand1(int i) override;
-    void SetCommand2Enabled(bool enabled) override;
-    void SetCommand2Caption(const QString& caption) override;
-    void StartTimer1() override;
-    void StopTimer1() override;
-    bool Timer1Running() const override;
-    void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
-    void PlaceImage1();
-    void PlaceLot(int i);
     void StackLots();
-    void ShowLot(int i);
+    void DrawLot(int i);
+    void DescribeAnswer();
 
-    Module1& m_lottery;
+    Tray& m_tray;
     RandomSource& m_random;
     Desktop& m_desktop;
-    Tray m_tray;
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;
     QPointer<help_frm> m_help;
@@ -98,12 +81,8 @@ private:
     std::array<QLabel*, Module1::MaxLots> Image2{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Command2 = nullptr;
-    QTimer* Timer1 = nullptr;
 
-    // Places in twips; the widgets show them rounded to whole pixels.
-    int m_image1Left;
-    std::array<float, Module1::MaxLots> m_lotLeft{};
-    std::array<float, Module1::MaxLots> m_lotTop{};
+    // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
     bool m_shownBefore = false;

@@ -5,10 +5,10 @@
 #include "commandline.h"
 #include "form1.h"
 #include "identity.h"
-#include "module1.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
 #include "title_frm.h"
+#include "tray.h"
 
 #include <QApplication>
 
@@ -32,13 +32,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     // The lottery and the main window live as long as the program.
-    Module1 lottery;
     ClockRandomSource random;
     QtDesktop desktop;
+    Tray tray(desktop, random);
     std::unique_ptr<Form1> main;
 
     new title_frm([&]() -> Form1& {
-        main = std::make_unique<Form1>(lottery, random, desktop);
+        main = std::make_unique<Form1>(tray, random, desktop);
         return *main;
     });
     return app.exec();

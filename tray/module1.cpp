@@ -16,6 +16,14 @@ void Module1::ResetLottery()
     DecideCount = 0;
 }
 
+std::array<Module1::Lot, Module1::MaxLots> Module1::LoadPlaces()
+{
+    std::array<Lot, MaxLots> lots;
+    for (int i = 0; i < MaxLots; ++i)
+        lots[i] = {float(2520 + 240 * i), 4440.0f, false, false};
+    return lots;
+}
+
 std::int16_t SaturatingAdd(std::int16_t value, int delta)
 {
     const int sum = int(value) + delta;

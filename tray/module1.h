@@ -9,17 +9,43 @@
 #include <array>
 #include <cstdint>
 
-// The one lottery of the program: the wizard writes it, the tray reads it and
-// adds to its fall counts, the wizard menu command clears it.
+// One lottery as it stands: what the wizard wrote, the counts of the falls,
+// the tray with the lots on it, whose turn it is and whether auto is on. The
+// tray owns it; the main window draws it; the wizard menu command clears
+// what the wizard wrote.
 struct Module1 {
     static constexpr int MaxLots = 10;
+
+    // A lot picture on the tray, in twips from the top-left corner of the
+    // main window's client area.
+    struct Lot {
+        float Left = 0;
+        float Top = 0;
+        bool Visible = false;
+        bool Answer = false;  // marked as the deity's answer
+    };
+    // The caption of the auto button: the mode its next click switches to.
+    enum class AutoCaption { Auto, Manual };
 
     std::array<QString, MaxLots> LotNames;
     std::array<std::int16_t, MaxLots> FallCounts{};
     std::int16_t LastLot = 0;      // number of lots minus 1; -1 for none
     std::int16_t DecideCount = 0;  // falls that choose a lot
 
+    std::int16_t TrayOffset = 0;  // the tray's shift in twips, carried over
+    std::array<Lot, MaxLots> Lots = LoadPlaces();
+    std::array<bool, 2> Command1Enabled{true, true};  // "＜" and "＞"
+    bool Command2Enabled = true;                      // the auto button
+    AutoCaption Command2Caption = AutoCaption::Auto;
+    bool Timer1Running = false;  // auto rocking
+
+    // Clears what the wizard wrote and the counts; the tray, the lots'
+    // pictures and the buttons stay as they are.
     void ResetLottery();
+
+    // Where the lot pictures lie when the main window loads: below the tray,
+    // never seen, until a lottery puts them on it.
+    static std::array<Lot, MaxLots> LoadPlaces();
 };
 
 // Whole numbers here are 16-bit; long play must stop at the bounds, not wrap.

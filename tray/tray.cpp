@@ -5,17 +5,12 @@
 #include "tray.h"
 
 #include "traygeometry.h"
+#include "words.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace TrayGeometry;
-
-namespace {
-const QString TallyTitle = QStringLiteral("神籤");
-const QString AutoCaption = QStringLiteral("自動");
-const QString ManualCaption = QStringLiteral("手動");
-}  // namespace
 
 double DistanceFromCentre(double left, double top, int trayOffset)
 {
@@ -29,133 +24,11 @@ bool IsOffTray(double left, double top, int trayOffset)
     return DistanceFromCentre(left, top, trayOffset) >= Radius;
 }
 
-void ScatterLot(TrayWindow& window, RandomSource& random, int i)
+void ScatterLot(Module1& state, RandomSource& random, int i)
 {
-    const float top = random() * ScatterSpan + ScatterBase;
-    window.SetImage2Top(i, top);
-    const float left = random() * ScatterSpan + ScatterBase;
-    window.SetImage2Left(i, left);
-}
-
-Tray::Tray(TrayWindow& window, Module1& lottery, RandomSource& random)
-    : m_window(window), m_lottery(lottery), m_random(random)
-{
-}
-
-void Tray::Command1Click(int index)
-{
-    // A tick delivered while this step waits on a message box must not start
-    // a second step: it could count the fallen lot again before the decision.
-    if (m_inStep)
-        return;
-    m_inStep = true;
-    Shift(index);
-    Jostle();
-    CheckFalls();
-    m_inStep = false;
-}
-
-void Tray::Shift(int index)
-{
-    if (index != 0 && index != 1)
-        return;
-    const int step = index == 0 ? -RockStep : RockStep;
-    // At the 16-bit bound the offset stops; the picture stops with it.
-    const std::int16_t offset = SaturatingAdd(m_trayOffset, step);
-    m_window.SetImage1Left(m_window.Image1Left() + (offset - m_trayOffset));
-    m_window.SetCommand1Enabled(0, index == 1);
-    m_window.SetCommand1Enabled(1, index == 0);
-    m_window.FocusCommand1(index == 0 ? 1 : 0);
-    m_trayOffset = offset;
-}
-
-void Tray::Jostle()
-{
-    const int last = m_lottery.LastLot;
-    for (int i = 0; i <= last; ++i) {
-        float dy = m_random() * JostleSpan;
-        const int sy = int(m_random() * 10.0f);
-        if (sy <= 4)
-            dy = -dy;
-        float dx = m_random() * JostleSpan;
-        const int sx = int(m_random() * 10.0f);
-        if (sx <= 4)
-            dx = -dx;
-        m_window.SetImage2Left(i, m_window.Image2Left(i) - dx);
-        m_window.SetImage2Top(i, m_window.Image2Top(i) - dy);
-    }
-}
-
-void Tray::CheckFalls()
-{
-    // A fall puts every lot back, so one step counts one fall at most. When
-    // several lots are off the tray at once, the one farthest out falls:
-    // taking the lowest number would favour the low numbers in every lottery.
-    const int last = m_lottery.LastLot;
-    int fallen = -1;
-    double farthest = Radius;
-    for (int i = 0; i <= last; ++i) {
-        const double d = DistanceFromCentre(m_window.Image2Left(i), m_window.Image2Top(i), m_trayOffset);
-        if (d >= Radius && (fallen < 0 || d > farthest)) {
-            fallen = i;
-            farthest = d;
-        }
-    }
-    if (fallen < 0)
-        return;
-    m_lottery.FallCounts[fallen] = SaturatingAdd(m_lottery.FallCounts[fallen], 1);
-    ReportFall();
-}
-
-void Tray::ReportFall()
-{
-    const int last = m_lottery.LastLot;
-    QString tally;
-    for (int i = 0; i <= last; ++i) {
-        tally += m_lottery.LotNames[i];
-        tally += QLatin1Char('\t');
-        tally += QString::number(m_lottery.FallCounts[i]);
-        tally += QLatin1Char('\r');
-    }
-    m_window.MessageBox(tally, MsgIcon::Information, TallyTitle);
-
-    for (int i = 0; i <= last; ++i) {
-        if (m_lottery.FallCounts[i] == m_lottery.DecideCount) {
-            m_window.MessageBox(QStringLiteral("神の答えは") + m_lottery.LotNames[i]
-                                    + QStringLiteral("に決定しました"),
-                                MsgIcon::Information, TallyTitle);
-            m_window.SetCommand1Enabled(0, false);
-            m_window.SetCommand1Enabled(1, false);
-            m_window.StopTimer1();
-            m_window.SetCommand2Enabled(false);
-            m_window.SetCommand2Caption(AutoCaption);
-            m_window.SetImage2Answer(i, true);
-        }
-    }
-
-    for (int i = 0; i <= last; ++i)
-        ScatterLot(m_window, m_random, i);
-}
-
-void Tray::StartLottery()
-{
-    SettleTray();
-    const int last = m_lottery.LastLot;
-    for (int i = 0; i < Module1::MaxLots; ++i)
-        m_window.SetImage2Answer(i, false);
-    for (int i = 0; i <= last; ++i) {
-        m_window.SetImage2Visible(i, true);
-        m_window.SetImage2ToolTip(i, m_lottery.LotNames[i]);
-        ScatterLot(m_window, m_random, i);
-    }
-    // Lots of an earlier, larger lottery would otherwise stay on the tray
-    // with their old texts.
-    for (int i = std::max(last + 1, 0); i < Module1::MaxLots; ++i)
-        m_window.SetImage2Visible(i, false);
-    if (last >= 0) {
-        m_window.SetCommand1Enabled(0, true);
-        m_window.SetCommand1Enabled(1, true);
-    }
+    Module1::Lot& lot = state.Lots.at(i);
+    lot.Top = random() * ScatterSpan + ScatterBase;
+    lot.Left = random() * ScatterSpan + ScatterBase;
 }
 
 bool TrayStaysInWindow(int trayOffset)
@@ -165,34 +38,247 @@ bool TrayStaysInWindow(int trayOffset)
     return left - RockStep >= 0 && left + TrayWidth + RockStep <= ClientWidth;
 }
 
+Tray::Tray(Desktop& desktop, RandomSource& random) : m_desktop(desktop), m_random(random)
+{
+    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setInterval(100);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Timer1Timer(); });
+}
+
+void Tray::SetView(TrayView* view)
+{
+    m_view = view;
+    ShowTray();
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        ShowLot(i);
+        ShowLotPlace(i);
+    }
+    ShowButtons();
+}
+
+void Tray::Restore(const Module1& state)
+{
+    m_state = state;
+    SetTimer1(state.Timer1Running);
+    SetView(m_view);
+}
+
+void Tray::Command1Click(int index)
+{
+    Step(index, Press::ByUser);
+}
+
+void Tray::Step(int index, Press press)
+{
+    // A tick delivered while this step waits on a message box must not start
+    // a second step: it could count the fallen lot again before the decision.
+    if (m_inStep)
+        return;
+    m_inStep = true;
+    Shift(index, press);
+    Jostle();
+    CheckFalls();
+    m_inStep = false;
+}
+
+void Tray::Shift(int index, Press press)
+{
+    if (index != 0 && index != 1)
+        return;
+    // At the 16-bit bound the offset stops; the picture stops with it.
+    m_state.TrayOffset = SaturatingAdd(m_state.TrayOffset, index == 0 ? -RockStep : RockStep);
+    m_state.Command1Enabled = {index == 1, index == 0};
+    ShowTray();
+    ShowButtons();
+    // A tick leaves the focus where the user put it, on the auto button
+    // say, so that the next key reaches what the user meant.
+    if (m_view && press == Press::ByUser)
+        m_view->FocusCommand1(index == 0 ? 1 : 0);
+}
+
+void Tray::Jostle()
+{
+    const int last = m_state.LastLot;
+    for (int i = 0; i <= last; ++i) {
+        float dy = m_random() * JostleSpan;
+        const int sy = int(m_random() * 10.0f);
+        if (sy <= 4)
+            dy = -dy;
+        float dx = m_random() * JostleSpan;
+        const int sx = int(m_random() * 10.0f);
+        if (sx <= 4)
+            dx = -dx;
+        Module1::Lot& lot = m_state.Lots.at(i);
+        lot.Left = lot.Left - dx;
+        lot.Top = lot.Top - dy;
+        ShowLotPlace(i);
+    }
+}
+
+void Tray::CheckFalls()
+{
+    // A fall puts every lot back, so one step counts one fall at most. When
+    // several lots are off the tray at once, the one farthest out falls:
+    // taking the lowest number would favour the low numbers in every lottery.
+    const int last = m_state.LastLot;
+    int fallen = -1;
+    double farthest = Radius;
+    for (int i = 0; i <= last; ++i) {
+        const Module1::Lot& lot = m_state.Lots.at(i);
+        const double d = DistanceFromCentre(lot.Left, lot.Top, m_state.TrayOffset);
+        if (d >= Radius && (fallen < 0 || d > farthest)) {
+            fallen = i;
+            farthest = d;
+        }
+    }
+    if (fallen < 0)
+        return;
+    m_state.FallCounts[fallen] = SaturatingAdd(m_state.FallCounts[fallen], 1);
+    ReportFall();
+}
+
+void Tray::ReportFall()
+{
+    const int last = m_state.LastLot;
+    QString tally;
+    for (int i = 0; i <= last; ++i) {
+        tally += m_state.LotNames[i];
+        tally += QLatin1Char('\t');
+        tally += QString::number(m_state.FallCounts[i]);
+        tally += QLatin1Char('\r');
+    }
+    m_desktop.MessageBox(tally, MsgIcon::Information, Words::TallyTitle());
+
+    for (int i = 0; i <= last; ++i) {
+        if (m_state.FallCounts[i] == m_state.DecideCount) {
+            m_desktop.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
+                                 Words::TallyTitle());
+            m_state.Command1Enabled = {false, false};
+            SetTimer1(false);
+            m_state.Command2Enabled = false;
+            m_state.Command2Caption = Module1::AutoCaption::Auto;
+            ShowButtons();
+            m_state.Lots.at(i).Answer = true;
+            ShowLot(i);
+        }
+    }
+
+    for (int i = 0; i <= last; ++i)
+        Scatter(i);
+}
+
+void Tray::Scatter(int i)
+{
+    ScatterLot(m_state, m_random, i);
+    ShowLotPlace(i);
+}
+
+void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount)
+{
+    const int count = std::min<int>(int(lotNames.size()), Module1::MaxLots);
+    m_state.LastLot = std::int16_t(count - 1);
+    for (int i = 0; i < count; ++i)
+        m_state.LotNames[i] = lotNames[i];
+    m_state.DecideCount = decideCount;
+
+    SettleTray();
+    const int last = m_state.LastLot;
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        Module1::Lot& lot = m_state.Lots[i];
+        // Lots of an earlier, larger lottery would otherwise stay on the
+        // tray with their old texts.
+        lot.Visible = i <= last;
+        lot.Answer = false;
+        ShowLot(i);
+        if (i <= last)
+            Scatter(i);
+    }
+    if (last >= 0) {
+        m_state.Command1Enabled = {true, true};
+        ShowButtons();
+        // Play starts on "＜", however the wizard was reached.
+        if (m_view)
+            m_view->FocusCommand1(0);
+    }
+}
+
 void Tray::SettleTray()
 {
     // The tray carries its place over from one lottery to the next. Auto-rock
     // starts every lottery to the left, so over many lotteries it would wander
     // off the window, and its circle away from where the lots are scattered.
-    if (TrayStaysInWindow(m_trayOffset))
+    if (TrayStaysInWindow(m_state.TrayOffset))
         return;
-    m_window.SetImage1Left(m_window.Image1Left() - m_trayOffset);
-    m_trayOffset = 0;
+    m_state.TrayOffset = 0;
+    ShowTray();
+}
+
+void Tray::WizardFinished()
+{
+    m_state.Command2Enabled = true;
+    ShowButtons();
+}
+
+void Tray::NewLottery()
+{
+    // The auto button keeps its caption: it may still read "手動".
+    SetTimer1(false);
+    m_state.ResetLottery();
 }
 
 void Tray::Command2Click()
 {
-    if (m_window.Timer1Running()) {
-        m_window.StopTimer1();
-        m_window.SetCommand2Caption(AutoCaption);
-    } else {
-        m_window.StartTimer1();
-        m_window.SetCommand2Caption(ManualCaption);
-    }
+    const bool start = !m_state.Timer1Running;
+    SetTimer1(start);
+    m_state.Command2Caption = start ? Module1::AutoCaption::Manual : Module1::AutoCaption::Auto;
+    ShowButtons();
 }
 
 void Tray::Timer1Timer()
 {
     if (m_inStep)
         return;
-    if (m_window.Command1Enabled(0))
-        m_window.PressCommand1(0);
+    // Presses the enabled rock button; a disabled one does nothing.
+    if (m_state.Command1Enabled[0])
+        Step(0, Press::ByTick);
+    else if (m_state.Command1Enabled[1])
+        Step(1, Press::ByTick);
+}
+
+void Tray::WindowClosed()
+{
+    SetTimer1(false);
+}
+
+void Tray::SetTimer1(bool running)
+{
+    m_state.Timer1Running = running;
+    if (running)
+        m_timer.start();
     else
-        m_window.PressCommand1(1);
+        m_timer.stop();
+}
+
+void Tray::ShowTray()
+{
+    if (m_view)
+        m_view->ShowTray(TrayLeft + m_state.TrayOffset);
+}
+
+void Tray::ShowLotPlace(int i)
+{
+    if (m_view)
+        m_view->ShowLotPlace(i, m_state.Lots[i].Left, m_state.Lots[i].Top);
+}
+
+void Tray::ShowLot(int i)
+{
+    if (m_view)
+        m_view->ShowLot(i, m_state.Lots[i].Visible, m_state.LotNames[i], m_state.Lots[i].Answer);
+}
+
+void Tray::ShowButtons()
+{
+    if (m_view)
+        m_view->ShowButtons(m_state.Command1Enabled, m_state.Command2Enabled, m_state.Command2Caption);
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class NumberEntry;
 
 // The setup wizard: five pages that fill the lottery and put the lots on the
 // tray. It can only be left by Finish; closing it any other way ends the
@@ -27,8 +28,7 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    Form2(Module1& lottery, Tray& tray, RandomSource& random, Desktop& desktop,
-          QWidget* parent = nullptr);
+    Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
 
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
@@ -62,8 +62,8 @@ private:
     void SetNumberEntryVisible(bool visible);
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
+    void AnnouncePage();
 
-    Module1& m_lottery;
     Tray& m_tray;
     RandomSource& m_random;
     Desktop& m_desktop;
@@ -75,7 +75,7 @@ private:
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    NumberEntry* Text1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QLineEdit*, Module1::MaxLots> Text2{};
     QWidget* Line1 = nullptr;
@@ -84,6 +84,11 @@ private:
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
     std::array<QLabel*, 5> Image2{};
+
+    // A change of Text1 held while an input method composed in it.
+    bool m_text1ChangeHeld = false;
+    // Where a screen reader was told the focus is, to show the last two pages.
+    std::array<const QWidget*, 2> m_announced{};
 
     QEventLoop* m_modalLoop = nullptr;
     bool m_shownOnce = false;

@@ -15,6 +15,7 @@
 #include "form1.h"
 #include "module1.h"
 #include "randomsource.h"
+#include "tray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,24 +81,24 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int intervals = argc > 1 ? std::max(2, std::atoi(argv[1])) : 600;
 
-    Module1 lottery;
     ClockRandomSource random;
     CountingDesktop desktop;
-    Form1 window(lottery, random, desktop);
+    Tray tray(desktop, random);
+    Form1 window(tray, random, desktop);
     window.show();
 
     // Ten lots, as a finished wizard leaves them, with a decide count that
     // the run never reaches.
-    lottery.LastLot = 9;
-    lottery.DecideCount = 32767;
-    for (int i = 0; i <= lottery.LastLot; ++i)
-        lottery.LotNames[i] = QStringLiteral("事項%1").arg(i + 1);
-    window.tray().StartLottery();
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QStringLiteral("事項%1").arg(i + 1);
+    tray.StartLottery(names, 32767);
+    tray.WizardFinished();
 
-    auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTimer* timer = &tray.Timer1();
     auto* autoButton = window.findChild<QPushButton*>(QStringLiteral("Command2"));
-    if (!timer || !autoButton) {
-        std::fprintf(stderr, "cadence: Timer1 or Command2 not found\n");
+    if (!autoButton) {
+        std::fprintf(stderr, "cadence: Command2 not found\n");
         return 2;
     }
     TickClock clock(timer, intervals);

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// One rocking step with ten lots in play, with and without a fall.
-#include "benchwindow.h"
+// One rocking step with ten lots in play, with and without a fall, through
+// the tray alone: no window, and boxes that only keep their prompt.
 #include "tray.h"
 
 #include <benchmark/benchmark.h>
@@ -17,19 +17,28 @@ public:
     void Reseed() override {}
 };
 
+class KeepingDesktop final : public Desktop {
+public:
+    QString last;
+    void MessageBox(const QString& prompt, MsgIcon, const QString&) override { last = prompt; }
+    void Beep() override {}
+    void EndProgram() override {}
+};
+
 struct Setup {
-    BenchWindow window;
-    Module1 lottery;
+    KeepingDesktop desktop;
     ZeroRandom still;
-    Tray tray{window, lottery, still};
+    Tray tray{desktop, still};
+    Module1 start;
     Setup()
     {
-        lottery.LastLot = 9;
-        lottery.DecideCount = 32767;  // never decides
+        start.LastLot = 9;
+        start.DecideCount = 32767;  // never decides
         for (int i = 0; i < 10; ++i) {
-            lottery.LotNames[i] = QStringLiteral("事項%1").arg(i);
-            window.left[i] = window.top[i] = 2000.0f;
+            start.LotNames[i] = QStringLiteral("事項%1").arg(i);
+            start.Lots[i] = {2000.0f, 2000.0f, true, false};
         }
+        tray.Restore(start);
     }
 };
 
@@ -40,7 +49,7 @@ void BM_StepNoFall(benchmark::State& state)
     for (auto _ : state) {
         s.tray.Command1Click(index);
         index ^= 1;
-        benchmark::DoNotOptimize(s.window.left);
+        benchmark::DoNotOptimize(s.tray.State().Lots);
     }
 }
 BENCHMARK(BM_StepNoFall);
@@ -49,14 +58,17 @@ void BM_StepWithFall(benchmark::State& state)
 {
     Setup s;
     int index = 0;
-    QString last;
-    s.window.onBox = [&](const QString& prompt) { last = prompt; };
+    Module1 off = s.start;
+    off.Lots[4].Left = -1000.0f;  // lot 4 lies off the tray
     for (auto _ : state) {
-        s.window.left[4] = -1000.0f;  // lot 4 lies off the tray
-        s.lottery.FallCounts[4] = 0;
+        state.PauseTiming();
+        off.TrayOffset = s.tray.State().TrayOffset;
+        off.Command1Enabled = s.tray.State().Command1Enabled;
+        s.tray.Restore(off);
+        state.ResumeTiming();
         s.tray.Command1Click(index);
         index ^= 1;
-        benchmark::DoNotOptimize(last);
+        benchmark::DoNotOptimize(s.desktop.last);
     }
 }
 BENCHMARK(BM_StepWithFall);

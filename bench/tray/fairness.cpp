@@ -4,9 +4,9 @@
 
 // Plays many lotteries in a row with the real generator, as auto-rock plays
 // them, and reports whether every lot has the same chance and where the tray
-// wanders meanwhile. Prints one line per lot count.
+// wanders meanwhile. Prints one line per lot count; the lot counts are
+// played side by side, each on a thread and a generator of its own.
 //   fairness [lotteries [decide [fresh]]]
-#include "benchwindow.h"
 #include "tray.h"
 #include "traygeometry.h"
 
@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,8 +63,8 @@ struct Result {
     long steps = 0;
     long falls = 0;
     long doubleOutside = 0;
-    // Falls never counted: a lot still off the tray when a lower one's fall
-    // puts every lot back.
+    // Falls never counted: a lot still off the tray when a lot farther out
+    // falls and puts every lot back.
     std::vector<long> lost;
     // The tray's drift: lotteries that began off the middle (the carry-over),
     // those that began by going back to the middle, the farthest it went, and
@@ -74,64 +76,83 @@ struct Result {
     long outsideWindow = 0;
 };
 
-Result Play(int lots, int decide, int lotteries, bool fresh)
+// The boxes of a lottery, counted, never shown.
+class HookDesktop final : public Desktop {
+public:
+    std::function<void(const QString&)> onBox;
+    void MessageBox(const QString& prompt, MsgIcon, const QString&) override { onBox(prompt); }
+    void Beep() override {}
+    void EndProgram() override {}
+};
+
+Result Play(int lots, int decide, int lotteries, bool fresh, RandomSource& random)
 {
     Result r;
     r.answers.assign(lots, 0);
     r.lost.assign(lots, 0);
-    BenchWindow window;
-    Module1 lottery;
-    ClockRandomSource random;
-    // One main window for the whole run: the tray carries its place over from
-    // one lottery to the next, as it does for a user who plays on and on.
-    // Fresh: each lottery on a newly loaded window, the tray in the middle.
-    auto tray = std::make_unique<Tray>(window, lottery, random);
-    window.onPress = [&](int i) { tray->Command1Click(i); };
+    HookDesktop desktop;
+    // One tray for the whole run: it carries its place over from one lottery
+    // to the next, as it does for a user who plays on and on. Fresh: each
+    // lottery on a new tray, in the middle.
+    auto tray = std::make_unique<Tray>(desktop, random);
     bool decided = false;
-    window.onBox = [&](const QString& prompt) {
+    desktop.onBox = [&](const QString& prompt) {
         if (prompt.startsWith(QStringLiteral("神の答えは"))) {
             decided = true;
             return;
         }
         // A tally box: the lots are not yet put back, so count those outside.
+        // The one farthest out is the one that fell; the others' falls are
+        // lost with the scatter.
         ++r.falls;
-        // The lowest lot outside is the one that fell: the ones below it were
-        // tested before and lay inside.
+        const Module1& state = tray->State();
         int outside = 0;
+        int farthest = -1;
+        double most = 0;
         for (int i = 0; i < lots; ++i) {
-            if (!IsOffTray(window.left[i], window.top[i], tray->TrayOffset()))
+            const Module1::Lot& lot = state.Lots[i];
+            if (!IsOffTray(lot.Left, lot.Top, state.TrayOffset))
                 continue;
-            if (outside++ > 0)
-                ++r.lost[i];
+            ++outside;
+            ++r.lost[i];
+            const double d = DistanceFromCentre(lot.Left, lot.Top, state.TrayOffset);
+            if (farthest < 0 || d > most) {
+                farthest = i;
+                most = d;
+            }
         }
+        if (farthest >= 0)
+            --r.lost[farthest];
         if (outside > 1)
             ++r.doubleOutside;
     };
 
+    QStringList names;
+    for (int i = 0; i < lots; ++i)
+        names << QStringLiteral("籤%1").arg(i + 1);
     for (int n = 0; n < lotteries; ++n) {
-        lottery.ResetLottery();
-        lottery.LastLot = std::int16_t(lots - 1);
-        lottery.DecideCount = std::int16_t(decide);
-        if (fresh) {
-            tray = std::make_unique<Tray>(window, lottery, random);
-            window.image1Left = 240;
-        }
-        const int before = tray->TrayOffset();
-        tray->StartLottery();
-        r.settled += tray->TrayOffset() != before;
-        r.offCentreStarts += tray->TrayOffset() != 0;
+        if (fresh)
+            tray = std::make_unique<Tray>(desktop, random);
+        tray->NewLottery();
+        const int before = tray->State().TrayOffset;
+        tray->StartLottery(names, std::int16_t(decide));
+        tray->WizardFinished();
+        const int offset = tray->State().TrayOffset;
+        r.settled += offset != before;
+        r.offCentreStarts += offset != 0;
         decided = false;
+        // Ticks as auto-rock delivers them, without the timer's wait.
         while (!decided) {
             tray->Timer1Timer();
             ++r.steps;
-            const int offset = tray->TrayOffset();
-            r.lowest = std::min(r.lowest, offset);
-            r.highest = std::max(r.highest, offset);
-            const int left = window.image1Left;
+            const int now = tray->State().TrayOffset;
+            r.lowest = std::min(r.lowest, now);
+            r.highest = std::max(r.highest, now);
+            const int left = TrayGeometry::TrayLeft + now;
             r.outsideWindow += left < 0 || left + TrayGeometry::TrayWidth > TrayGeometry::ClientWidth;
         }
         for (int i = 0; i < lots; ++i)
-            if (lottery.FallCounts[i] == decide)
+            if (tray->State().FallCounts[i] == decide)
                 ++r.answers[i];
     }
     return r;
@@ -147,8 +168,21 @@ int main(int argc, char** argv)
     std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
                 "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
                 "\thighest offset\tsteps outside window\n");
-    for (int lots = 2; lots <= 10; ++lots) {
-        const Result r = Play(lots, decide, lotteries, fresh);
+    constexpr int Fewest = 2, Most = 10;
+    // Seeded one after another from the clock, so that no two are alike.
+    std::vector<std::unique_ptr<ClockRandomSource>> randoms;
+    for (int lots = Fewest; lots <= Most; ++lots)
+        randoms.push_back(std::make_unique<ClockRandomSource>());
+    std::vector<Result> results(Most - Fewest + 1);
+    std::vector<std::thread> threads;
+    for (int lots = Fewest; lots <= Most; ++lots)
+        threads.emplace_back([&, lots] {
+            results[lots - Fewest] = Play(lots, decide, lotteries, fresh, *randoms[lots - Fewest]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int lots = Fewest; lots <= Most; ++lots) {
+        const Result& r = results[lots - Fewest];
         const double expected = double(lotteries) / lots;
         double chi2 = 0, lo = 1, hi = 0;
         for (long a : r.answers) {

@@ -197,7 +197,7 @@ class Session:
         self.desktop.set_cache_mask(Atspi.Cache.NONE)
 
     def close(self):
-        # Our own connection first: Xlib ends the process when its server goes.
+        # Our own connection first, while its server is still there.
         if self.x:
             self.x.close()
             self.x = None

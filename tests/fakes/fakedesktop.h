@@ -24,10 +24,14 @@ public:
     int ends = 0;
     // Runs while a box is "open", as a nested event would.
     std::function<void(const RecordedBox&)> whileBoxOpen;
+    // Where each box is also logged, as "box <prompt>", beside other calls.
+    QStringList* log = nullptr;
 
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override
     {
         boxes.append({prompt, icon, title});
+        if (log)
+            *log << QStringLiteral("box ") + prompt;
         if (whileBoxOpen)
             whileBoxOpen(boxes.last());
     }

@@ -6,6 +6,7 @@
 
 #include "fakedesktop.h"
 #include "form1.h"
+#include "lotteryedit.h"
 #include "scriptedrandom.h"
 
 #include <QAction>
@@ -15,10 +16,10 @@
 // The main window as the program holds it, shown, over a recording desktop
 // and scripted draws. Every other window it opened goes with the rig.
 struct ProgramRig {
-    Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
-    Form1 form{lottery, random, desktop};
+    Tray tray{desktop, random};
+    Form1 form{tray, random, desktop};
 
     ProgramRig() { form.show(); }
     ~ProgramRig()

@@ -5,6 +5,7 @@
 #include "drawnfaces.h"
 #include "fakedesktop.h"
 #include "form1.h"
+#include "lotteryedit.h"
 #include "pictures.h"
 #include "scriptedrandom.h"
 
@@ -29,33 +30,37 @@ const QString Auto = QStringLiteral("自動");
 const QString Manual = QStringLiteral("手動");
 
 struct Rig {
-    Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
-    Form1 form{lottery, random, desktop};
+    Tray tray{desktop, random};
+    Form1 form{tray, random, desktop};
 
     QLabel* image(const QString& name) { return form.findChild<QLabel*>(name); }
     QLabel* lot(int i) { return image(QStringLiteral("Image2_%1").arg(i)); }
     QPushButton* button(const QString& name) { return form.findChild<QPushButton*>(name); }
     QPushButton* rock(int i) { return button(QStringLiteral("Command1_%1").arg(i)); }
     QPushButton* autoButton() { return button(QStringLiteral("Command2")); }
-    QTimer* timer() { return form.findChild<QTimer*>(QStringLiteral("Timer1")); }
+    QTimer* timer() { return &tray.Timer1(); }
     // One tick of Timer1, as its event would deliver it.
     void tick() { QVERIFY(QMetaObject::invokeMethod(timer(), "timeout")); }
 
-    // A lottery as the wizard's Finish leaves it, every lot at the circle's centre.
-    void play(const QStringList& names, int decide)
+    const Module1& s() const { return tray.State(); }
+    template <typename Change> void edit(Change change) { EditLottery(tray, change); }
+    void place(int i, float left, float top)
     {
-        lottery.LastLot = std::int16_t(names.size() - 1);
-        lottery.DecideCount = std::int16_t(decide);
-        for (int i = 0; i < names.size(); ++i) {
-            lottery.LotNames[i] = names[i];
-            form.SetImage2Visible(i, true);
-            form.SetImage2ToolTip(i, names[i]);
-            form.SetImage2Left(i, MidLeft);
-            form.SetImage2Top(i, MidTop);
-        }
+        edit([&](Module1& m) {
+            m.Lots.at(i).Left = left;
+            m.Lots.at(i).Top = top;
+        });
     }
+    void show(int i, const QString& text)
+    {
+        edit([&](Module1& m) {
+            m.Lots.at(i).Visible = true;
+            m.LotNames.at(i) = text;
+        });
+    }
+    void play(const QStringList& names, int decide) { PlayAtCentre(tray, names, decide); }
     void still(int lots) { random.pushStill(lots); }
     void scatter(int lots) { random.pushScatter(lots); }
     bool showUp()
@@ -123,6 +128,7 @@ private slots:
     void decisionStopsTimerInSameTick();
     void noNestedStep_data();
     void noNestedStep();
+    void closingEndsAutoRocking();
     void threeLotsPicture();
 };
 
@@ -187,8 +193,8 @@ void TstForm1::windowAtLoad()
     // Load re-seeds the random source and nothing draws from it yet.
     QCOMPARE(rig.random.reseeds, 1);
     QCOMPARE(rig.random.drawn, 0);
-    QCOMPARE(form.tray().TrayOffset(), 0);
-    QCOMPARE(form.Image1Left(), 240);
+    QCOMPARE(rig.s().TrayOffset, 0);
+    QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(16, 8));
     QVERIFY(!rig.timer()->isActive());
     QCOMPARE(rig.timer()->interval(), 100);
     QVERIFY(!rig.timer()->isSingleShot());
@@ -218,17 +224,15 @@ void TstForm1::drawingOrder()
 {
     Rig rig;
     for (int i = 0; i < 10; ++i)
-        rig.form.SetImage2Visible(i, true);
+        rig.show(i, QString::number(i));
     QVERIFY(rig.showUp());
     QWidget* client = rig.form.centralWidget();
 
     // Lots over the tray, a higher index over a lower one.
-    rig.form.SetImage2Left(7, 1500.0f);
-    rig.form.SetImage2Top(7, 1500.0f);
-    rig.form.SetImage2Left(3, 1500.0f);
-    rig.form.SetImage2Top(3, 1500.0f);
+    rig.place(7, 1500.0f, 1500.0f);
+    rig.place(3, 1500.0f, 1500.0f);
     QCOMPARE(client->childAt(QPoint(105, 105)), rig.lot(7));
-    rig.form.SetImage2Left(7, 3000.0f);
+    rig.place(7, 3000.0f, 1500.0f);
     QCOMPARE(client->childAt(QPoint(105, 105)), rig.lot(3));
     QCOMPARE(client->childAt(QPoint(150, 40)), rig.image(QStringLiteral("Image1")));
 
@@ -240,8 +244,7 @@ void TstForm1::drawingOrder()
                    {"Command1_1", 4150.0f, 4050.0f},
                    {"Command2", 4050.0f, 200.0f}};
     for (int i = 0; i < 3; ++i) {
-        rig.form.SetImage2Left(9 - i, covered[i].left);
-        rig.form.SetImage2Top(9 - i, covered[i].top);
+        rig.place(9 - i, covered[i].left, covered[i].top);
         QPushButton* button = rig.button(QString::fromLatin1(covered[i].name));
         QVERIFY(rig.lot(9 - i)->geometry().contains(button->geometry().center()));
         QCOMPARE(client->childAt(button->geometry().center()), button);
@@ -293,16 +296,16 @@ void TstForm1::rockButton()
         QTest::keyClick(pressed, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
 
     QCOMPARE(rig.random.left(), 0);
-    QCOMPARE(rig.form.tray().TrayOffset(), index == 0 ? -50 : 50);
-    QCOMPARE(rig.form.Image1Left(), 240 + rig.form.tray().TrayOffset());
+    QCOMPARE(rig.s().TrayOffset, index == 0 ? -50 : 50);
+
     QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(trayX, 8));
     // The turn passes to the other button, which takes the focus.
     QCOMPARE(rig.rock(index)->isEnabled(), false);
     QCOMPARE(rig.rock(1 - index)->isEnabled(), true);
     QCOMPARE(rig.form.focusWidget(), rig.rock(1 - index));
     // Lot 0 was jostled, lot 1 kept its place; both shown at the nearest pixel.
-    QCOMPARE(rig.form.Image2Left(0), MidLeft + 100.0f);
-    QCOMPARE(rig.form.Image2Top(0), MidTop + 50.0f);
+    QCOMPARE(rig.s().Lots[0].Left, MidLeft + 100.0f);
+    QCOMPARE(rig.s().Lots[0].Top, MidTop + 50.0f);
     QCOMPARE(rig.lot(0)->pos(), QPoint(155, 144));  // 155.17, 143.83
     QCOMPARE(rig.lot(1)->pos(), QPoint(149, 141));  // 148.5, 140.5
     QVERIFY(rig.desktop.boxes.isEmpty());
@@ -316,17 +319,17 @@ void TstForm1::heldReturnPressesOnce()
     rig.still(2);
     // The key goes down on "＜"; its repeats reach "＞", which now has the focus.
     QTest::keyPress(rig.rock(0), Qt::Key_Return);
-    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.s().TrayOffset, -50);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(rig.rock(1), &repeat);
     }
     QTest::keyRelease(rig.rock(1), Qt::Key_Return);
-    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.s().TrayOffset, -50);
     QCOMPARE(rig.random.drawn, 4);
 
     QTest::keyClick(rig.rock(1), Qt::Key_Enter);  // a fresh press does rock
-    QCOMPARE(rig.form.tray().TrayOffset(), 0);
+    QCOMPARE(rig.s().TrayOffset, 0);
 }
 
 void TstForm1::fallShowsTallyThenRescatters()
@@ -334,7 +337,7 @@ void TstForm1::fallShowsTallyThenRescatters()
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 3);
     QVERIFY(rig.showUp());
-    rig.form.SetImage2Left(0, -1000.0f);  // lot 0 lies off the tray
+    rig.place(0, -1000.0f, MidTop);  // lot 0 lies off the tray
     rig.still(2);
     rig.random.push({0.0f, 0.0f, MaxDraw, MaxDraw});
 
@@ -350,7 +353,7 @@ void TstForm1::fallShowsTallyThenRescatters()
     QCOMPARE(rig.desktop.boxes[0].prompt, QStringLiteral("A\t1\rB\t0\r"));
     QCOMPARE(rig.desktop.boxes[0].title, QStringLiteral("神籤"));
     QCOMPARE(rig.desktop.boxes[0].icon, MsgIcon::Information);
-    QCOMPARE(rig.lottery.FallCounts[0], 1);
+    QCOMPARE(rig.s().FallCounts[0], 1);
     // The box opens over the moved tray and the fallen lot where it fell.
     QCOMPARE(trayWhileOpen, QPoint(19, 8));
     QCOMPARE(lotWhileOpen, QPoint(-67, 141));  // -66.67, 140.5
@@ -385,17 +388,13 @@ void TstForm1::placesRoundToPixels()
     QFETCH(int, trayX);
 
     Rig rig;
-    rig.form.SetImage2Left(4, left);
-    rig.form.SetImage2Top(4, top);
-    // The window keeps the exact place; only the picture snaps to a pixel.
-    QCOMPARE(rig.form.Image2Left(4), left);
-    QCOMPARE(rig.form.Image2Top(4), top);
+    rig.form.ShowLotPlace(4, left, top);
+    // The picture snaps to the nearest pixel.
     QCOMPARE(rig.lot(4)->pos(), shown);
     QCOMPARE(rig.lot(4)->size(), QSize(18, 18));
 
     // The tray's left edge is whole twips, shown the same way.
-    rig.form.SetImage1Left(trayLeft);
-    QCOMPARE(rig.form.Image1Left(), trayLeft);
+    rig.form.ShowTray(trayLeft);
     QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(trayX, 8));
 }
 
@@ -403,15 +402,18 @@ void TstForm1::disabledPressDoesNothing()
 {
     Rig rig;
     rig.play({QStringLiteral("A")}, 2);
-    rig.form.SetCommand1Enabled(1, false);
-    rig.form.PressCommand1(1);
+    rig.edit([](Module1& m) { m.Command1Enabled = {true, false}; });
+    QVERIFY(rig.showUp());
+    QVERIFY(!rig.rock(1)->isEnabled());
+    QTest::mouseClick(rig.rock(1), Qt::LeftButton);
+    QTest::keyClick(rig.rock(1), Qt::Key_Space);
     QCOMPARE(rig.random.drawn, 0);
-    QCOMPARE(rig.form.tray().TrayOffset(), 0);
+    QCOMPARE(rig.s().TrayOffset, 0);
 
     rig.still(1);
-    rig.form.PressCommand1(0);
+    QTest::mouseClick(rig.rock(0), Qt::LeftButton);
     QCOMPARE(rig.random.drawn, 4);
-    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.s().TrayOffset, -50);
 }
 
 void TstForm1::lotTexts_data()
@@ -427,8 +429,7 @@ void TstForm1::lotTexts()
 {
     QFETCH(QString, text);
     Rig rig;
-    rig.form.SetImage2Visible(2, true);
-    rig.form.SetImage2ToolTip(2, text);
+    rig.show(2, text);
     QLabel* lot = rig.lot(2);
     QCOMPARE(ShownTip(lot->toolTip()), text);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(lot);
@@ -464,8 +465,7 @@ void TstForm1::longLotTextTips()
         text += markup && n % 7 == 6 ? QChar(u'<') : QChar(0x6885);
     Rig rig;
     QVERIFY(rig.showUp());
-    rig.form.SetImage2Visible(0, true);
-    rig.form.SetImage2ToolTip(0, text);
+    rig.show(0, text);
     QLabel* lot = rig.lot(0);
     QCOMPARE(ShownTip(lot->toolTip()),
              text.first(shown) + (shown < length ? QStringLiteral("…") : QString()));
@@ -484,12 +484,22 @@ void TstForm1::answerStaysMarked()
 {
     Rig rig;
     rig.play({QStringLiteral("<b>桜</b>"), QStringLiteral("梅")}, 1);
-    rig.form.SetImage2Left(0, -1000.0f);
+    rig.place(0, -1000.0f, MidTop);
     rig.still(2);
     rig.scatter(2);  // both lots back on one spot
     QVERIFY(rig.showUp());
+    QStringList describedWhileOpen;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        describedWhileOpen << rig.form.accessibleDescription();
+    };
     rig.rock(1)->click();
     QCOMPARE(rig.prompts().last(), QStringLiteral("神の答えは<b>桜</b>に決定しました"));
+    // Once the answer box has closed, the window says the answer to those
+    // who ask it where they are.
+    QCOMPARE(describedWhileOpen, (QStringList{QString(), QString()}));
+    QCOMPARE(rig.form.accessibleDescription(), QStringLiteral("神の答え：<b>桜</b>"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&rig.form)->text(QAccessible::Description),
+             QStringLiteral("神の答え：<b>桜</b>"));
 
     const qreal ratio = rig.form.devicePixelRatio();
     const QImage plain = Art::Picture(QStringLiteral("lot"), ratio).toImage();
@@ -507,17 +517,18 @@ void TstForm1::answerStaysMarked()
     const QPoint spot = rig.lot(0)->geometry().center();
     QCOMPARE(rig.lot(1)->geometry().center(), spot);
     QCOMPARE(client->childAt(spot), rig.lot(0));
-    rig.form.SetImage2Left(0, 120.0f);
-    rig.form.SetImage2Top(0, 3960.0f);
+    rig.place(0, 120.0f, 3960.0f);
     QCOMPARE(client->childAt(rig.lot(0)->geometry().center()), rig.rock(0));
 
     // The next lottery's Finish takes the mark away.
+    rig.tray.NewLottery();
     rig.scatter(2);
-    rig.form.tray().StartLottery();
+    rig.tray.StartLottery({QStringLiteral("<b>桜</b>"), QStringLiteral("梅")}, 1);
     QCOMPARE(rig.lot(0)->pixmap().toImage(), plain);
     QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("<b>桜</b>"));
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
     QCOMPARE(client->childAt(spot), rig.lot(1));
+    QVERIFY(rig.form.accessibleDescription().isEmpty());
 }
 
 void TstForm1::lotOrderAfterAnswer_data()
@@ -565,17 +576,15 @@ void TstForm1::lotOrderAfterAnswer()
     QList<int> byNumber(10);
     std::iota(byNumber.begin(), byNumber.end(), 0);
 
-    rig.form.SetImage2Answer(answer, true);
+    rig.edit([&](Module1& m) { m.Lots[answer].Answer = true; });
     QList<int> marked = byNumber;
     marked.removeOne(answer);
     marked << answer;
     QCOMPARE(order(), marked);
 
-    rig.lottery.LastLot = std::int16_t(nextLots - 1);
-    for (int i = 0; i < nextLots; ++i)
-        rig.lottery.LotNames[i] = names[i];
+    rig.tray.NewLottery();
     rig.scatter(nextLots);
-    rig.form.tray().StartLottery();
+    rig.tray.StartLottery(names.first(nextLots), 1);
     QCOMPARE(order(), byNumber);
     QVERIFY(rig.showUp());
     QCOMPARE(shown(), names.first(nextLots));
@@ -596,8 +605,7 @@ void TstForm1::emojiTipsInColour()
         QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
     Rig rig;
     QVERIFY(rig.showUp());
-    rig.form.SetImage2Visible(0, true);
-    rig.form.SetImage2ToolTip(0, text);
+    rig.show(0, text);
     QLabel* lot = rig.lot(0);
     QWidget* tip = ShowTip(lot);
     QVERIFY(tip);
@@ -628,14 +636,17 @@ void TstForm1::autoButton()
     Rig rig;
     QVERIFY(rig.showUp());
     QCOMPARE(rig.autoButton()->text(), Auto);
-    QVERIFY(!rig.form.Timer1Running());
-    if (running)
-        rig.form.StartTimer1();
-    rig.form.SetCommand2Caption(caption);
+    QVERIFY(!rig.timer()->isActive());
+    rig.edit([&](Module1& m) {
+        m.Timer1Running = running;
+        m.Command2Caption = caption == Manual ? Module1::AutoCaption::Manual : Module1::AutoCaption::Auto;
+    });
+    QCOMPARE(rig.timer()->isActive(), running);
+    QCOMPARE(rig.autoButton()->text(), caption);
 
     QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
     QCOMPARE(rig.timer()->isActive(), runningAfter);
-    QCOMPARE(rig.form.Timer1Running(), runningAfter);
+    QCOMPARE(rig.s().Timer1Running, runningAfter);
     QCOMPARE(rig.autoButton()->text(), captionAfter);
     QVERIFY(rig.autoButton()->isEnabled());
     QCOMPARE(rig.random.drawn, 0);  // switching rocks nothing by itself
@@ -646,23 +657,32 @@ void TstForm1::ticksAlternateFromLeft()
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
     QVERIFY(rig.showUp());
-    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    rig.autoButton()->setFocus();
+    QTest::keyClick(rig.autoButton(), Qt::Key_Space);
     QVERIFY(rig.timer()->isActive());
 
     const int offsets[] = {-50, 0, -50, 0};
     for (int offset : offsets) {
         rig.still(2);
         rig.tick();
-        QCOMPARE(rig.form.tray().TrayOffset(), offset);
+        QCOMPARE(rig.s().TrayOffset, offset);
         QCOMPARE(rig.image(QStringLiteral("Image1"))->x(), qRound((240 + offset) / 15.0));
-        // The button just pressed is off and the focus is on the other one.
+        // The button just pressed is off, the other on; the focus stays
+        // where the user left it.
         const int pressed = offset < 0 ? 0 : 1;
         QVERIFY(!rig.rock(pressed)->isEnabled());
-        QCOMPARE(rig.form.focusWidget(), rig.rock(1 - pressed));
+        QVERIFY(rig.rock(1 - pressed)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), rig.autoButton());
     }
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(rig.timer()->isActive());
     QCOMPARE(rig.autoButton()->text(), Manual);
+    // So the same key stops it again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!rig.timer()->isActive());
+    QCOMPARE(rig.autoButton()->text(), Auto);
 }
 
 void TstForm1::decisionStopsTimerInSameTick()
@@ -671,7 +691,7 @@ void TstForm1::decisionStopsTimerInSameTick()
     rig.play({QStringLiteral("梅"), QStringLiteral("桜")}, 1);
     QVERIFY(rig.showUp());
     QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
-    rig.form.SetImage2Top(1, 5000.0f);
+    rig.place(1, MidLeft, 5000.0f);
     rig.still(2);
     rig.scatter(2);
 
@@ -710,10 +730,10 @@ void TstForm1::noNestedStep()
     // off the tray and would be counted a third time, never to be chosen.
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
-    rig.lottery.FallCounts[0] = 1;
+    rig.edit([](Module1& m) { m.FallCounts[0] = 1; });
     QVERIFY(rig.showUp());
     QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
-    rig.form.SetImage2Left(0, -1000.0f);
+    rig.place(0, -1000.0f, MidTop);
     rig.still(2);
     rig.scatter(2);
 
@@ -729,12 +749,28 @@ void TstForm1::noNestedStep()
 
     QCOMPARE(rig.prompts(), (QStringList{QStringLiteral("A\t2\rB\t0\r"),
                                          QStringLiteral("神の答えはAに決定しました")}));
-    QCOMPARE(rig.lottery.FallCounts[0], 2);
-    QCOMPARE(rig.form.tray().TrayOffset(), -50);
+    QCOMPARE(rig.s().FallCounts[0], 2);
+    QCOMPARE(rig.s().TrayOffset, -50);
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(!rig.random.exhausted);
     QVERIFY(!rig.timer()->isActive());
-    QVERIFY(!rig.form.tray().InStep());
+    QVERIFY(!rig.tray.InStep());
+}
+
+void TstForm1::closingEndsAutoRocking()
+{
+    // Something else (the help) keeps the program going; the lottery does
+    // not go on behind it.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+    QVERIFY(rig.timer()->isActive());
+    QVERIFY(rig.form.close());
+    QVERIFY(!rig.timer()->isActive());
+    QVERIFY(!rig.s().Timer1Running);
+    QCOMPARE(rig.random.drawn, 0);
+    QVERIFY(rig.desktop.boxes.isEmpty());
 }
 
 void TstForm1::threeLotsPicture()
@@ -743,17 +779,14 @@ void TstForm1::threeLotsPicture()
     // build folder for a look at the window.
     Rig rig;
     const QStringList names{QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")};
-    rig.lottery.LastLot = 2;
     rig.random.push({0.15f, 0.2f, 0.55f, 0.75f, 0.85f, 0.35f});
-    for (int i = 0; i < 3; ++i)
-        rig.lottery.LotNames[i] = names[i];
-    rig.form.tray().StartLottery();
+    rig.tray.StartLottery(names, 2);
     QVERIFY(rig.showUp());
     const QImage withLots = rig.form.grab().toImage();
     QVERIFY(withLots.save(QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png")));
 
     for (int i = 0; i < 3; ++i)
-        rig.form.SetImage2Visible(i, false);
+        rig.form.ShowLot(i, false, names[i], false);
     const QImage bare = rig.form.grab().toImage();
     const QPoint client = rig.form.centralWidget()->pos();
     for (int i = 0; i < 3; ++i) {

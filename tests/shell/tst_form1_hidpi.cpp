@@ -21,10 +21,10 @@ private slots:
 
 void TstForm1HiDpi::picturesAtScreenRatio()
 {
-    Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
-    Form1 form(lottery, random, desktop);
+    Tray tray(desktop, random);
+    Form1 form(tray, random, desktop);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.devicePixelRatio(), 2.0);

@@ -266,9 +266,9 @@ void TstHelp::secondCommandKeepsWindowAndTopic()
 void TstHelp::usableBesideModalStartupWizard()
 {
     // The program's own start: splash, main window, the wizard modal over it.
-    Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
+    Tray tray(desktop, random);
     std::unique_ptr<Form1> main;
     BlockWatch watch;
     qApp->installEventFilter(&watch);
@@ -276,7 +276,7 @@ void TstHelp::usableBesideModalStartupWizard()
     QPointer<Form2> modal;
 
     auto* splash = new title_frm([&]() -> Form1& {
-        main = std::make_unique<Form1>(lottery, random, desktop);
+        main = std::make_unique<Form1>(tray, random, desktop);
         return *main;
     });
     // Runs inside the wizard's modal loop, once the tick has opened it.
@@ -310,7 +310,7 @@ void TstHelp::usableBesideModalStartupWizard()
     // The wizard has finished; the help stays open, on its own, and usable.
     Rig::settle();
     QVERIFY(!modal);
-    QCOMPARE(lottery.LastLot, 2);
+    QCOMPARE(tray.State().LastLot, 2);
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QVERIFY(!help->windowHandle()->transientParent());

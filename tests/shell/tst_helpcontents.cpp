@@ -313,8 +313,10 @@ void TstHelpContents::everyQuotedCaptionIsReal()
     Button(wizard, "Command4")->click();
 
     // A fall that decides: the tally and the answer.
-    rig.lottery.DecideCount = 1;
-    rig.form.SetImage2Left(1, -1000);
+    EditLottery(rig.tray, [](Module1& m) {
+        m.DecideCount = 1;
+        m.Lots[1].Left = -1000;
+    });
     rig.random.pushStill(2);
     rig.random.pushScatter(2);
     Button(&rig.form, "Command1_1")->click();

@@ -35,6 +35,7 @@ private slots:
     void wizardCommandWhileAutoRocking();
     void wizardCommandRaisesOpenWizard();
     void newLotteryAfterDecision();
+    void finishFromMenuFocusesLeftRock();
     void reopenBeforeDeferredDelete();
     void closingMenuWizardEndsProgram();
     void exitEndsAtOnce();
@@ -75,21 +76,19 @@ void TstMenu::menuTree()
 void TstMenu::wizardCommandWhileAutoRocking()
 {
     Rig rig;
-    rig.lottery.LastLot = 2;
-    rig.lottery.DecideCount = 3;
-    rig.lottery.LotNames = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    rig.lottery.FallCounts[1] = 2;
+    PlayAtCentre(rig.tray, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
+    EditLottery(rig.tray, [](Module1& m) { m.FallCounts[1] = 2; });
     rig.button("Command2")->click();
-    auto* timer = rig.form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTimer* timer = &rig.tray.Timer1();
     QVERIFY(timer->isActive());
 
     rig.trigger("menukamikuzi");
     QVERIFY(!timer->isActive());
     QCOMPARE(rig.button("Command2")->text(), QStringLiteral("手動"));
-    QCOMPARE(rig.lottery.LastLot, 0);
-    QCOMPARE(rig.lottery.DecideCount, 0);
-    QCOMPARE(rig.lottery.FallCounts[1], 0);
-    QVERIFY(rig.lottery.LotNames[0].isEmpty());
+    QCOMPARE(rig.tray.State().LastLot, 0);
+    QCOMPARE(rig.tray.State().DecideCount, 0);
+    QCOMPARE(rig.tray.State().FallCounts[1], 0);
+    QVERIFY(rig.tray.State().LotNames[0].isEmpty());
     Form2* wizard = rig.form.Wizard();
     QVERIFY(wizard);
     QVERIFY(wizard->isVisible());
@@ -118,15 +117,13 @@ void TstMenu::wizardCommandRaisesOpenWizard()
 void TstMenu::newLotteryAfterDecision()
 {
     Rig rig;
-    rig.lottery.LastLot = 1;
-    rig.lottery.DecideCount = 1;
-    rig.lottery.LotNames = {QStringLiteral("A"), QStringLiteral("B")};
-    for (int i = 0; i < 2; ++i) {
-        rig.form.SetImage2Visible(i, true);
-        rig.form.SetImage2Left(i, 2000);
-        rig.form.SetImage2Top(i, 2000);
-    }
-    rig.form.SetImage2Left(1, -1000);
+    EditLottery(rig.tray, [](Module1& m) {
+        m.LastLot = 1;
+        m.DecideCount = 1;
+        m.LotNames = {QStringLiteral("A"), QStringLiteral("B")};
+        m.Lots[0] = {2000, 2000, true, false};
+        m.Lots[1] = {-1000, 2000, true, false};
+    });
     rig.random.script = QList<float>(8, 0.0f) + QList<float>(4, 0.5f);
     rig.button("Command1_1")->click();
     QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("神の答えはBに決定しました"));
@@ -139,10 +136,10 @@ void TstMenu::newLotteryAfterDecision()
     FinishWizard(wizard, {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     rig.settle();
     QVERIFY(!wizard);
-    QCOMPARE(rig.lottery.LastLot, 2);
-    QCOMPARE(rig.lottery.DecideCount, 2);
+    QCOMPARE(rig.tray.State().LastLot, 2);
+    QCOMPARE(rig.tray.State().DecideCount, 2);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(rig.lottery.FallCounts[i], 0);
+        QCOMPARE(rig.tray.State().FallCounts[i], 0);
     QVERIFY(rig.button("Command1_0")->isEnabled());
     QVERIFY(rig.button("Command1_1")->isEnabled());
     QVERIFY(rig.button("Command2")->isEnabled());
@@ -152,6 +149,36 @@ void TstMenu::newLotteryAfterDecision()
     rig.trigger("menukamikuzi");
     QVERIFY(rig.form.Wizard());
     QCOMPARE(rig.form.Wizard()->Page(), 1);
+}
+
+void TstMenu::finishFromMenuFocusesLeftRock()
+{
+    // Auto started from the keyboard leaves the focus on 自動; after the
+    // menu's wizard, play starts on "＜" all the same.
+    Rig rig;
+    PlayAtCentre(rig.tray, {QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QPushButton* autoButton = rig.button("Command2");
+    autoButton->setFocus();
+    QTest::keyClick(autoButton, Qt::Key_Space);
+    QVERIFY(rig.tray.Timer1().isActive());
+
+    rig.trigger("menukamikuzi");
+    QPointer<Form2> wizard = rig.form.Wizard();
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard));
+    rig.random.pushScatter(2);
+    FinishWizard(wizard, {QStringLiteral("X"), QStringLiteral("Y")});
+    rig.settle();
+    QVERIFY(!wizard);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QCOMPARE(QApplication::focusWidget(), rig.button("Command1_0"));
+    // Space rocks once, as the help says.
+    rig.random.pushStill(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(rig.tray.State().TrayOffset, -50);
+    QVERIFY(!rig.tray.Timer1().isActive());
 }
 
 void TstMenu::reopenBeforeDeferredDelete()

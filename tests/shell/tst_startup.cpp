@@ -24,9 +24,9 @@
 namespace {
 // What main() holds: the lottery and the main window outlive the splash.
 struct Program {
-    Module1 lottery;
     ScriptedRandom random;
     FakeDesktop desktop;
+    Tray tray{desktop, random};
     std::unique_ptr<Form1> main;
     bool splashShownAtLoad = false;
     bool mainHiddenAtLoad = false;
@@ -37,7 +37,7 @@ struct Program {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("title_frm"))
                     splashShownAtLoad = w->isVisible();
-            main = std::make_unique<Form1>(lottery, random, desktop);
+            main = std::make_unique<Form1>(tray, random, desktop);
             mainHiddenAtLoad = !main->isVisible();
             return *main;
         });
@@ -164,14 +164,17 @@ void TstStartup::tickHandsOverToModalWizard()
     Tick(splash);
     QVERIFY(checked);
     // Back from the tick only once the wizard has finished.
-    QCOMPARE(program.lottery.LastLot, 2);
-    QCOMPARE(program.lottery.LotNames[2], QStringLiteral("松"));
+    QCOMPARE(program.tray.State().LastLot, 2);
+    QCOMPARE(program.tray.State().LotNames[2], QStringLiteral("松"));
     QCOMPARE(program.desktop.ends, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!splash);
     QVERIFY(!program.main->Wizard());
     QVERIFY(program.main->isVisible());
     QVERIFY(program.main->findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
+    // Play starts with the focus on "＜".
+    QCOMPARE(program.main->focusWidget(),
+             program.main->findChild<QPushButton*>(QStringLiteral("Command1_0")));
     QVERIFY(program.main->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
     QVERIFY(program.main->findChild<QLabel*>(QStringLiteral("Image2_2"))->isVisible());
 }

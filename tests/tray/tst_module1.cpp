@@ -41,14 +41,25 @@ void TstModule1::resetClearsLottery()
     for (int i = 0; i < 10; ++i) {
         m.LotNames[i] = QStringLiteral("籤%1").arg(i);
         m.FallCounts[i] = std::int16_t(i);
+        m.Lots[i] = {float(100 * i), 50.0f, true, i == 4};
     }
+    m.TrayOffset = -150;
+    m.Command1Enabled = {false, true};
+    m.Command2Caption = Module1::AutoCaption::Manual;
     m.ResetLottery();
     QCOMPARE(m.LastLot, 0);
     QCOMPARE(m.DecideCount, 0);
     for (int i = 0; i < 10; ++i) {
         QVERIFY(m.LotNames[i].isEmpty());
         QCOMPARE(m.FallCounts[i], 0);
+        // The tray keeps its lots as they lie until the next lottery.
+        QCOMPARE(m.Lots[i].Left, float(100 * i));
+        QVERIFY(m.Lots[i].Visible);
+        QCOMPARE(m.Lots[i].Answer, i == 4);
     }
+    QCOMPARE(m.TrayOffset, -150);
+    QCOMPARE(m.Command1Enabled, (std::array<bool, 2>{false, true}));
+    QCOMPARE(m.Command2Caption, Module1::AutoCaption::Manual);
 }
 
 void TstModule1::resetWithoutLots()

@@ -2,7 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "faketraywindow.h"
+#include "fakedesktop.h"
+#include "lotteryedit.h"
+#include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
 #include "traygeometry.h"
@@ -17,30 +19,36 @@
 namespace {
 
 struct Rig {
-    FakeTrayWindow window;
-    Module1 lottery;
+    RecordingView view;
+    FakeDesktop desktop;
     ScriptedRandom random;
-    Tray tray{window, lottery, random};
+    Tray tray{desktop, random};
 
-    Rig() { window.onPress = [this](int i) { tray.Command1Click(i); }; }
-
-    // A lottery with the given texts, every lot parked at the circle's centre.
-    void play(const QStringList& names, int decide)
+    Rig()
     {
-        lottery.LastLot = std::int16_t(names.size() - 1);
-        for (int i = 0; i < names.size(); ++i) {
-            lottery.LotNames[i] = names[i];
-            window.lotLeft[i] = MidLeft;
-            window.lotTop[i] = MidTop;
-        }
-        lottery.DecideCount = std::int16_t(decide);
+        desktop.log = &view.log;
+        tray.SetView(&view);
+        view.log.clear();
     }
+
+    const Module1& s() const { return tray.State(); }
+    const Module1::Lot& lot(int i) const { return tray.State().Lots.at(i); }
+    template <typename Change> void edit(Change change) { EditLottery(tray, change); }
+    void setLeft(int i, float left)
+    {
+        edit([&](Module1& m) { m.Lots.at(i).Left = left; });
+    }
+    void setTop(int i, float top)
+    {
+        edit([&](Module1& m) { m.Lots.at(i).Top = top; });
+    }
+    void play(const QStringList& names, int decide) { PlayAtCentre(tray, names, decide); }
     void still(int lots) { random.pushStill(lots); }
     void scatter(int lots) { random.pushScatter(lots); }
     QStringList boxPrompts() const
     {
         QStringList out;
-        for (const auto& b : window.boxes)
+        for (const auto& b : desktop.boxes)
             out << b.prompt;
         return out;
     }
@@ -92,6 +100,8 @@ private slots:
     void singlePrecisionPlaces_data();
     void singlePrecisionPlaces();
     void longAutoSessionStaysOnTray();
+    void newViewIsToldEverything();
+    void playsWithoutAWindow();
 };
 
 void TstTray::fallBoundary_data()
@@ -134,16 +144,16 @@ void TstTray::fallBoundary()
 
 void TstTray::scatterDrawsTopThenLeft()
 {
-    FakeTrayWindow window;
+    Module1 state;
     ScriptedRandom random({0.0f, 0.5f, MaxDraw, 0.25f});
-    ScatterLot(window, random, 3);
-    QCOMPARE(window.lotTop[3], 1680.0f);
-    QCOMPARE(window.lotLeft[3], 2287.5f);
-    ScatterLot(window, random, 3);
-    QCOMPARE(window.lotTop[3], MaxDraw * 1215.0f + 1680.0f);
-    QVERIFY(window.lotTop[3] <= 2895.0f);
-    QCOMPARE(window.lotLeft[3], 1983.75f);
-    QCOMPARE(window.lotLeft[2], 2520.0f + 480.0f);  // others untouched
+    ScatterLot(state, random, 3);
+    QCOMPARE(state.Lots[3].Top, 1680.0f);
+    QCOMPARE(state.Lots[3].Left, 2287.5f);
+    ScatterLot(state, random, 3);
+    QCOMPARE(state.Lots[3].Top, MaxDraw * 1215.0f + 1680.0f);
+    QVERIFY(state.Lots[3].Top <= 2895.0f);
+    QCOMPARE(state.Lots[3].Left, 1983.75f);
+    QCOMPARE(state.Lots[2].Left, 2520.0f + 480.0f);  // others untouched
 }
 
 void TstTray::scatterStaysOnTray_data()
@@ -159,11 +169,12 @@ void TstTray::scatterStaysOnTray()
     const float corners[] = {0.0f, MaxDraw};
     for (float rt : corners)
         for (float rl : corners) {
-            FakeTrayWindow window;
+            Module1 state;
             ScriptedRandom random({rt, rl});
-            ScatterLot(window, random, 0);
-            QVERIFY2(!IsOffTray(window.lotLeft[0], window.lotTop[0], offset),
-                     qPrintable(QStringLiteral("%1,%2").arg(window.lotLeft[0]).arg(window.lotTop[0])));
+            ScatterLot(state, random, 0);
+            const Module1::Lot& lot = state.Lots[0];
+            QVERIFY2(!IsOffTray(lot.Left, lot.Top, offset),
+                     qPrintable(QStringLiteral("%1,%2").arg(lot.Left).arg(lot.Top)));
         }
 }
 
@@ -193,14 +204,15 @@ void TstTray::shift()
     rig.play({QStringLiteral("A")}, 2);
     rig.still(1);
     rig.tray.Command1Click(index);
-    QCOMPARE(rig.tray.TrayOffset(), offset);
-    QCOMPARE(rig.window.image1Left, 240 + offset);
-    QCOMPARE(rig.window.rockEnabled[0], leftEnabled);
-    QCOMPARE(rig.window.rockEnabled[1], rightEnabled);
-    QCOMPARE(rig.window.focused, focus);
+    QCOMPARE(rig.s().TrayOffset, offset);
+    QCOMPARE(rig.view.trayLeft, 240 + offset);
+    QCOMPARE(rig.s().Command1Enabled[0], leftEnabled);
+    QCOMPARE(rig.s().Command1Enabled[1], rightEnabled);
+    QCOMPARE(rig.view.rockEnabled, rig.s().Command1Enabled);
+    QCOMPARE(rig.view.focused, focus);
     // Every index still jostles and tests for falls.
     QCOMPARE(rig.random.drawn, 4);
-    QVERIFY(rig.window.boxes.isEmpty());
+    QVERIFY(rig.desktop.boxes.isEmpty());
 }
 
 void TstTray::shiftThereAndBack()
@@ -209,12 +221,12 @@ void TstTray::shiftThereAndBack()
     rig.play({}, 2);
     rig.tray.Command1Click(1);
     rig.tray.Command1Click(0);
-    QCOMPARE(rig.tray.TrayOffset(), 0);
-    QCOMPARE(rig.window.image1Left, 240);
+    QCOMPARE(rig.s().TrayOffset, 0);
+    QCOMPARE(rig.view.trayLeft, 240);
     // The offset carries into the next lottery: nothing here resets it.
     rig.tray.Command1Click(0);
-    rig.lottery.ResetLottery();
-    QCOMPARE(rig.tray.TrayOffset(), -50);
+    rig.tray.NewLottery();
+    QCOMPARE(rig.s().TrayOffset, -50);
 }
 
 void TstTray::jostleSignsAndOrder_data()
@@ -244,8 +256,8 @@ void TstTray::jostleSignsAndOrder()
     rig.random.script = draws;
     rig.tray.Command1Click(1);
     QCOMPARE(rig.random.drawn, 4);
-    QCOMPARE(rig.window.lotLeft[0], MidLeft + dLeft);
-    QCOMPARE(rig.window.lotTop[0], MidTop + dTop);
+    QCOMPARE(rig.lot(0).Left, MidLeft + dLeft);
+    QCOMPARE(rig.lot(0).Top, MidTop + dTop);
 }
 
 void TstTray::passesRespectLastLot_data()
@@ -261,54 +273,57 @@ void TstTray::passesRespectLastLot()
     QFETCH(int, lastLot);
     Rig rig;
     // All ten lots far outside the circle and visible; only those in play count.
-    for (int i = 0; i < 10; ++i) {
-        rig.window.lotLeft[i] = -5000.0f;
-        rig.window.lotTop[i] = -5000.0f;
-        rig.window.lotVisible[i] = true;
-        rig.lottery.LotNames[i] = QString::number(i);
-    }
-    rig.lottery.LastLot = std::int16_t(lastLot);
-    rig.lottery.DecideCount = 5;
+    rig.edit([&](Module1& m) {
+        for (int i = 0; i < 10; ++i) {
+            m.Lots[i] = {-5000.0f, -5000.0f, true, false};
+            m.LotNames[i] = QString::number(i);
+        }
+        m.LastLot = std::int16_t(lastLot);
+        m.DecideCount = 5;
+    });
     for (int i = 0; i <= lastLot; ++i)
         rig.random.push({0.5f, 0.9f, 0.5f, 0.9f});  // moves each lot by (-100, -100)
     rig.scatter(lastLot + 1);
     rig.tray.Command1Click(0);
     QVERIFY(!rig.random.exhausted);
     QCOMPARE(rig.random.left(), 0);
-    QCOMPARE(rig.tray.TrayOffset(), -50);
+    QCOMPARE(rig.s().TrayOffset, -50);
     for (int i = lastLot + 1; i < 10; ++i) {
-        QCOMPARE(rig.window.lotLeft[i], -5000.0f);
-        QCOMPARE(rig.lottery.FallCounts[i], 0);
+        QCOMPARE(rig.lot(i).Left, -5000.0f);
+        QCOMPARE(rig.view.lots[i].left, -5000.0f);
+        QCOMPARE(rig.s().FallCounts[i], 0);
     }
-    QCOMPARE(rig.window.boxes.size(), lastLot >= 0 ? 1 : 0);
+    QCOMPARE(rig.desktop.boxes.size(), lastLot >= 0 ? 1 : 0);
     if (lastLot >= 0)
-        QCOMPARE(rig.lottery.FallCounts[0], 1);
+        QCOMPARE(rig.s().FallCounts[0], 1);
 }
 
 void TstTray::fallCountsAndTally()
 {
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 3);
-    rig.window.lotLeft[0] = -1000.0f;  // lot 0 lies off the tray
+    rig.setLeft(0, -1000.0f);  // lot 0 lies off the tray
     rig.still(2);
     rig.random.push({0.0f, 0.0f, MaxDraw, MaxDraw});  // re-scatter draws
     rig.tray.Command1Click(1);
 
-    QCOMPARE(rig.lottery.FallCounts[0], 1);
-    QCOMPARE(rig.lottery.FallCounts[1], 0);
-    QCOMPARE(rig.window.boxes.size(), 1);
-    const RecordedBox& box = rig.window.boxes[0];
+    QCOMPARE(rig.s().FallCounts[0], 1);
+    QCOMPARE(rig.s().FallCounts[1], 0);
+    QCOMPARE(rig.desktop.boxes.size(), 1);
+    const RecordedBox& box = rig.desktop.boxes[0];
     QCOMPARE(box.prompt, QStringLiteral("A\t1\rB\t0\r"));
     QCOMPARE(box.title, QStringLiteral("神籤"));
     QCOMPARE(box.icon, MsgIcon::Information);
-    // Every lot was put back, top drawn before left.
-    QCOMPARE(rig.window.lotTop[0], 1680.0f);
-    QCOMPARE(rig.window.lotLeft[0], 1680.0f);
-    QCOMPARE(rig.window.lotTop[1], MaxDraw * 1215.0f + 1680.0f);
+    // Every lot was put back, top drawn before left, and the window told.
+    QCOMPARE(rig.lot(0).Top, 1680.0f);
+    QCOMPARE(rig.lot(0).Left, 1680.0f);
+    QCOMPARE(rig.lot(1).Top, MaxDraw * 1215.0f + 1680.0f);
+    QCOMPARE(rig.view.lots[1].top, MaxDraw * 1215.0f + 1680.0f);
+    QCOMPARE(rig.view.lots[1].left, MaxDraw * 1215.0f + 1680.0f);
     QCOMPARE(rig.random.left(), 0);
     // Not decided: play goes on.
-    QCOMPARE(rig.window.rockEnabled[0], true);
-    QCOMPARE(rig.window.autoEnabled, true);
+    QCOMPARE(rig.s().Command1Enabled[0], true);
+    QCOMPARE(rig.s().Command2Enabled, true);
 }
 
 void TstTray::fallTestFollowsTray()
@@ -317,19 +332,19 @@ void TstTray::fallTestFollowsTray()
     // tray has moved 50 to the right.
     Rig rig;
     rig.play({QStringLiteral("A")}, 3);
-    rig.window.lotLeft[0] = 125.0f;
+    rig.setLeft(0, 125.0f);
     rig.still(1);
     rig.scatter(1);
     rig.tray.Command1Click(1);
-    QCOMPARE(rig.lottery.FallCounts[0], 1);
+    QCOMPARE(rig.s().FallCounts[0], 1);
 
     Rig left;
     left.play({QStringLiteral("A")}, 3);
-    left.window.lotLeft[0] = 125.0f;
+    left.setLeft(0, 125.0f);
     left.still(1);
     left.tray.Command1Click(0);
-    QCOMPARE(left.lottery.FallCounts[0], 0);
-    QVERIFY(left.window.boxes.isEmpty());
+    QCOMPARE(left.s().FallCounts[0], 0);
+    QVERIFY(left.desktop.boxes.isEmpty());
 }
 
 void TstTray::severalOutsideFarthestFalls_data()
@@ -360,7 +375,7 @@ void TstTray::severalOutsideFarthestFalls()
         names << QString(QChar(char16_t(u'A' + i)));
     rig.play(names, 3);
     for (qsizetype i = 0; i < shifts.size(); ++i)
-        rig.window.lotTop[i] = MidTop + shifts[i];
+        rig.setTop(i, MidTop + shifts[i]);
     const int lots = int(shifts.size());
     rig.still(lots);
     rig.scatter(lots);
@@ -368,11 +383,11 @@ void TstTray::severalOutsideFarthestFalls()
 
     QString tally;
     for (int i = 0; i < lots; ++i) {
-        QCOMPARE(int(rig.lottery.FallCounts[i]), i == fallen ? 1 : 0);
+        QCOMPARE(int(rig.s().FallCounts[i]), i == fallen ? 1 : 0);
         tally += names[i] + QStringLiteral("\t%1\r").arg(i == fallen ? 1 : 0);
         // Every lot was put back, those still off the tray included.
-        QCOMPARE(rig.window.lotLeft[i], 2287.5f);
-        QCOMPARE(rig.window.lotTop[i], 2287.5f);
+        QCOMPARE(rig.lot(i).Left, 2287.5f);
+        QCOMPARE(rig.lot(i).Top, 2287.5f);
     }
     QCOMPARE(rig.boxPrompts(), QStringList{tally});
     QCOMPARE(rig.random.left(), 0);
@@ -383,35 +398,41 @@ void TstTray::decidesOnSecondFall()
 {
     Rig rig;
     rig.play({QStringLiteral("梅"), QStringLiteral("桜")}, 2);
-    rig.window.StartTimer1();
-    rig.window.autoCaption = QStringLiteral("手動");
+    rig.tray.Command2Click();
 
-    rig.window.lotLeft[1] = -1000.0f;
+    rig.setLeft(1, -1000.0f);
     rig.still(2);
     rig.scatter(2);
     rig.tray.Command1Click(1);
-    QCOMPARE(rig.window.boxes.size(), 1);
-    QVERIFY(rig.window.timerRunning);
+    QCOMPARE(rig.desktop.boxes.size(), 1);
+    QVERIFY(rig.s().Timer1Running);
 
-    rig.window.lotLeft[1] = -1000.0f;
+    rig.setLeft(1, -1000.0f);
     rig.still(2);
     rig.scatter(2);
     rig.tray.Command1Click(0);
     QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("梅\t0\r桜\t1\r"),
                                             QStringLiteral("梅\t0\r桜\t2\r"),
                                             QStringLiteral("神の答えは桜に決定しました")}));
-    QCOMPARE(rig.window.boxes[2].title, QStringLiteral("神籤"));
-    QCOMPARE(rig.window.boxes[2].icon, MsgIcon::Information);
-    QCOMPARE(rig.window.rockEnabled[0], false);
-    QCOMPARE(rig.window.rockEnabled[1], false);
-    QCOMPARE(rig.window.timerRunning, false);
-    QCOMPARE(rig.window.autoEnabled, false);
-    QCOMPARE(rig.window.autoCaption, QStringLiteral("自動"));
-    // The buttons go off after the answer box, and the lots are put back after that.
-    const int answer = int(rig.window.log.indexOf(QStringLiteral("box 神の答えは桜に決定しました")));
+    QCOMPARE(rig.desktop.boxes[2].title, QStringLiteral("神籤"));
+    QCOMPARE(rig.desktop.boxes[2].icon, MsgIcon::Information);
+    QCOMPARE(rig.s().Command1Enabled[0], false);
+    QCOMPARE(rig.s().Command1Enabled[1], false);
+    QCOMPARE(rig.s().Timer1Running, false);
+    QCOMPARE(rig.s().Command2Enabled, false);
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
+    QVERIFY(!rig.tray.Timer1().isActive());
+    // The buttons go off right after the answer box, then the answer is
+    // marked, and the lots are put back after that.
+    const qsizetype answer = rig.view.log.indexOf(QStringLiteral("box 神の答えは桜に決定しました"));
     QVERIFY(answer >= 0);
-    QCOMPARE(rig.window.log.indexOf(QStringLiteral("stop"), answer), answer + 1);
-    QCOMPARE(rig.window.lotLeft[1], 2287.5f);
+    QCOMPARE(rig.view.log.mid(answer + 1),
+             (QStringList{QStringLiteral("buttons"), QStringLiteral("answer 1")}));
+    QCOMPARE(rig.view.rockEnabled, (std::array<bool, 2>{false, false}));
+    QVERIFY(!rig.view.autoEnabled);
+    QCOMPARE(rig.view.autoCaption, Module1::AutoCaption::Auto);
+    QCOMPARE(rig.lot(1).Left, 2287.5f);
+    QCOMPARE(rig.view.lots[1].left, 2287.5f);
     QCOMPARE(rig.random.left(), 0);
 }
 
@@ -419,87 +440,96 @@ void TstTray::decideCountZeroAnnouncesEveryOtherLot()
 {
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 0);
-    rig.window.lotTop[1] = 5000.0f;
+    rig.setTop(1, 5000.0f);
     rig.still(3);
     rig.scatter(3);
     rig.tray.Command1Click(0);
     QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("A\t0\rB\t1\rC\t0\r"),
                                             QStringLiteral("神の答えはAに決定しました"),
                                             QStringLiteral("神の答えはCに決定しました")}));
-    QCOMPARE(rig.window.rockEnabled[0], false);
-    QCOMPARE(rig.window.rockEnabled[1], false);
+    QCOMPARE(rig.s().Command1Enabled[0], false);
+    QCOMPARE(rig.s().Command1Enabled[1], false);
 }
 
 void TstTray::loneLotAfterResetIsNeverChosen()
 {
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
-    rig.lottery.FallCounts[0] = 1;
-    rig.lottery.ResetLottery();
-    QCOMPARE(rig.lottery.LastLot, 0);
-    QCOMPARE(rig.lottery.FallCounts[0], 0);
+    rig.edit([](Module1& m) { m.FallCounts[0] = 1; });
+    rig.tray.NewLottery();
+    QCOMPARE(rig.s().LastLot, 0);
+    QCOMPARE(rig.s().FallCounts[0], 0);
     for (int n = 1; n <= 3; ++n) {
-        rig.window.lotLeft[0] = -1000.0f;
+        rig.setLeft(0, -1000.0f);
         rig.still(1);
         rig.scatter(1);
         rig.tray.Command1Click(n % 2);
-        QCOMPARE(rig.lottery.FallCounts[0], n);
-        QCOMPARE(rig.window.boxes.last().prompt, QStringLiteral("\t%1\r").arg(n));
+        QCOMPARE(rig.s().FallCounts[0], n);
+        QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("\t%1\r").arg(n));
     }
-    QCOMPARE(rig.window.boxes.size(), 3);
+    QCOMPARE(rig.desktop.boxes.size(), 3);
 }
 
 void TstTray::overflowStopsAtBounds()
 {
     Rig rig;
     rig.play({QStringLiteral("A")}, 0);
-    rig.lottery.FallCounts[0] = std::numeric_limits<std::int16_t>::max();
-    rig.window.lotLeft[0] = -1000.0f;
+    rig.edit([](Module1& m) { m.FallCounts[0] = std::numeric_limits<std::int16_t>::max(); });
+    rig.setLeft(0, -1000.0f);
     rig.still(1);
     rig.scatter(1);
     rig.tray.Command1Click(1);
-    QCOMPARE(rig.lottery.FallCounts[0], std::numeric_limits<std::int16_t>::max());
-    QCOMPARE(rig.window.boxes.last().prompt, QStringLiteral("A\t32767\r"));
+    QCOMPARE(rig.s().FallCounts[0], std::numeric_limits<std::int16_t>::max());
+    QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("A\t32767\r"));
 
-    rig.lottery.LastLot = -1;
+    rig.edit([](Module1& m) { m.LastLot = -1; });
     for (int n = 0; n < 700; ++n)
         rig.tray.Command1Click(1);
-    QCOMPARE(rig.tray.TrayOffset(), std::numeric_limits<std::int16_t>::max());
-    QCOMPARE(rig.window.image1Left, 240 + 32767);
+    QCOMPARE(rig.s().TrayOffset, std::numeric_limits<std::int16_t>::max());
+    QCOMPARE(rig.view.trayLeft, 240 + 32767);
     for (int n = 0; n < 1400; ++n)
         rig.tray.Command1Click(0);
-    QCOMPARE(rig.tray.TrayOffset(), std::numeric_limits<std::int16_t>::min());
-    QCOMPARE(rig.window.image1Left, 240 - 32768);
+    QCOMPARE(rig.s().TrayOffset, std::numeric_limits<std::int16_t>::min());
+    QCOMPARE(rig.view.trayLeft, 240 - 32768);
 }
 
 void TstTray::autoButtonToggles()
 {
     Rig rig;
     rig.tray.Command2Click();
-    QVERIFY(rig.window.timerRunning);
-    QCOMPARE(rig.window.autoCaption, QStringLiteral("手動"));
+    QVERIFY(rig.s().Timer1Running);
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Manual);
     rig.tray.Command2Click();
-    QVERIFY(!rig.window.timerRunning);
-    QCOMPARE(rig.window.autoCaption, QStringLiteral("自動"));
-    QVERIFY(rig.window.autoEnabled);
+    QVERIFY(!rig.s().Timer1Running);
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
+    QVERIFY(rig.s().Command2Enabled);
 
-    // Stopped from elsewhere with "手動" left in place: the next click starts it.
+    // Stopped by the wizard command with "手動" left in place: the next click
+    // starts it.
     rig.tray.Command2Click();
-    rig.window.StopTimer1();
+    rig.tray.NewLottery();
+    QVERIFY(!rig.s().Timer1Running);
+    QVERIFY(!rig.tray.Timer1().isActive());
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Manual);
     rig.tray.Command2Click();
-    QVERIFY(rig.window.timerRunning);
-    QCOMPARE(rig.window.autoCaption, QStringLiteral("手動"));
+    QVERIFY(rig.s().Timer1Running);
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Manual);
 }
 
 void TstTray::ticksAlternateFromLeft()
 {
     Rig rig;
     rig.play({}, 2);
-    for (int n = 0; n < 4; ++n)
-        rig.tray.Timer1Timer();
-    QCOMPARE(rig.window.log, (QStringList{QStringLiteral("press 0"), QStringLiteral("press 1"),
-                                          QStringLiteral("press 0"), QStringLiteral("press 1")}));
-    QCOMPARE(rig.tray.TrayOffset(), 0);
+    // The first tick presses "＜", then they alternate; delivered as the
+    // timer delivers them.
+    for (int offset : {-50, 0, -50, 0}) {
+        QVERIFY(QMetaObject::invokeMethod(&rig.tray.Timer1(), "timeout"));
+        QCOMPARE(int(rig.s().TrayOffset), offset);
+    }
+    // A tick's press leaves the keyboard focus where it is; a user's moves it.
+    QCOMPARE(rig.view.focused, -1);
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.view.focused, 1);
 }
 
 void TstTray::decisionStopsTimerInSameTick()
@@ -507,16 +537,18 @@ void TstTray::decisionStopsTimerInSameTick()
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 1);
     rig.tray.Command2Click();
-    rig.window.log.clear();
-    rig.window.lotLeft[0] = -1000.0f;
+    rig.view.log.clear();
+    rig.setLeft(0, -1000.0f);
     rig.still(2);
     rig.scatter(2);
     rig.tray.Timer1Timer();
-    QCOMPARE(rig.window.log.first(), QStringLiteral("press 0"));
-    QCOMPARE(rig.window.log.count(QStringLiteral("stop")), 1);
-    QVERIFY(!rig.window.timerRunning);
-    QCOMPARE(rig.window.autoCaption, QStringLiteral("自動"));
-    QVERIFY(!rig.window.autoEnabled);
+    QCOMPARE(rig.s().TrayOffset, -50);  // the tick pressed "＜"
+    QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("A\t1\rB\t0\r"),
+                                            QStringLiteral("神の答えはAに決定しました")}));
+    QVERIFY(!rig.s().Timer1Running);
+    QVERIFY(!rig.tray.Timer1().isActive());
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
+    QVERIFY(!rig.s().Command2Enabled);
 }
 
 void TstTray::tickDuringBoxDoesNothing()
@@ -525,33 +557,31 @@ void TstTray::tickDuringBoxDoesNothing()
     // lot that just fell could fall again and pass the decide count unseen.
     Rig rig;
     rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
-    rig.window.lotLeft[0] = -1000.0f;
+    rig.setLeft(0, -1000.0f);
     rig.still(2);
     rig.scatter(2);
     int nestedTicks = 0;
-    rig.window.whileBoxOpen = [&](const RecordedBox&) {
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
         if (nestedTicks++ > 0)
             return;
-        rig.window.lotLeft[0] = -1000.0f;  // would fall again if tested
+        rig.setLeft(0, -1000.0f);  // would fall again if tested
         rig.tray.Timer1Timer();
         rig.tray.Command1Click(0);
     };
     rig.tray.Command2Click();
     rig.tray.Timer1Timer();
-    QCOMPARE(rig.lottery.FallCounts[0], 1);
-    QCOMPARE(rig.tray.TrayOffset(), -50);
-    QCOMPARE(rig.window.log.count(QStringLiteral("press 0")), 1);
-    QCOMPARE(rig.window.log.count(QStringLiteral("press 1")), 0);
+    QCOMPARE(rig.s().FallCounts[0], 1);
+    QCOMPARE(rig.s().TrayOffset, -50);  // one step only
     QVERIFY(!rig.tray.InStep());
-    QVERIFY(rig.window.timerRunning);
+    QVERIFY(rig.s().Timer1Running);
 
     // The next tick after the box has closed rocks again as usual.
-    rig.window.lotLeft[0] = -1000.0f;
+    rig.setLeft(0, -1000.0f);
     rig.still(2);
     rig.scatter(2);
     rig.tray.Timer1Timer();
-    QCOMPARE(rig.lottery.FallCounts[0], 2);
-    QCOMPARE(rig.window.boxes.last().prompt, QStringLiteral("神の答えはAに決定しました"));
+    QCOMPARE(rig.s().FallCounts[0], 2);
+    QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("神の答えはAに決定しました"));
 }
 
 void TstTray::disabledRightButtonIgnoresTick()
@@ -560,11 +590,15 @@ void TstTray::disabledRightButtonIgnoresTick()
     // buttons off; a running timer then presses "＞", which does nothing.
     Rig rig;
     rig.play({}, 2);
-    rig.window.rockEnabled = {false, false};
-    rig.window.StartTimer1();
+    rig.edit([](Module1& m) {
+        m.Command1Enabled = {false, false};
+        m.Timer1Running = true;
+    });
+    rig.view.log.clear();
     rig.tray.Timer1Timer();
-    QCOMPARE(rig.window.log.last(), QStringLiteral("press 1"));
-    QCOMPARE(rig.tray.TrayOffset(), 0);
+    QVERIFY(rig.view.log.isEmpty());
+    QCOMPARE(rig.s().TrayOffset, 0);
+    QCOMPARE(rig.s().Command1Enabled, (std::array<bool, 2>{false, false}));
 }
 
 void TstTray::startLottery_data()
@@ -580,33 +614,47 @@ void TstTray::startLottery()
     QFETCH(int, lots);
     Rig rig;
     // What a larger, decided lottery left behind.
-    rig.window.lotVisible.fill(true);
-    rig.window.lotAnswer.fill(true);
-    rig.window.rockEnabled = {false, false};
-    rig.lottery.LastLot = std::int16_t(lots - 1);
+    rig.edit([](Module1& m) {
+        for (Module1::Lot& lot : m.Lots)
+            lot.Visible = lot.Answer = true;
+        m.Command1Enabled = {false, false};
+        m.FallCounts.fill(2);
+    });
+    rig.tray.NewLottery();
+    QStringList names;
     for (int i = 0; i < lots; ++i) {
-        rig.lottery.LotNames[i] = QStringLiteral("籤%1").arg(i);
+        names << QStringLiteral("籤%1").arg(i);
         rig.random.push({0.05f * i, 0.5f + 0.04f * i});
     }
 
-    rig.tray.StartLottery();
+    rig.tray.StartLottery(names, 3);
 
     QCOMPARE(rig.random.left(), 0);
     QVERIFY(!rig.random.exhausted);
+    QCOMPARE(int(rig.s().LastLot), lots - 1);
+    QCOMPARE(int(rig.s().DecideCount), 3);
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(rig.window.lotVisible[i], i < lots);
-        QVERIFY(!rig.window.lotAnswer[i]);
+        QCOMPARE(rig.lot(i).Visible, i < lots);
+        QCOMPARE(rig.view.lots[i].visible, i < lots);
+        QVERIFY(!rig.lot(i).Answer);
+        QVERIFY(!rig.view.lots[i].answer);
+        QCOMPARE(int(rig.s().FallCounts[i]), 0);
     }
     for (int i = 0; i < lots; ++i) {
-        QCOMPARE(rig.window.lotToolTip[i], QStringLiteral("籤%1").arg(i));
+        QCOMPARE(rig.s().LotNames[i], names[i]);
+        QCOMPARE(rig.view.lots[i].text, names[i]);
         // Top drawn first, then left.
-        QCOMPARE(Bits(rig.window.lotTop[i]), Bits(0.05f * i * 1215.0f + 1680.0f));
-        QCOMPARE(Bits(rig.window.lotLeft[i]), Bits((0.5f + 0.04f * i) * 1215.0f + 1680.0f));
+        QCOMPARE(Bits(rig.lot(i).Top), Bits(0.05f * i * 1215.0f + 1680.0f));
+        QCOMPARE(Bits(rig.lot(i).Left), Bits((0.5f + 0.04f * i) * 1215.0f + 1680.0f));
+        QCOMPARE(Bits(rig.view.lots[i].left), Bits(rig.lot(i).Left));
     }
-    // The rock buttons open only when there is a lot to rock.
-    QCOMPARE(rig.window.rockEnabled[0], lots > 0);
-    QCOMPARE(rig.window.rockEnabled[1], lots > 0);
-    QVERIFY(rig.window.boxes.isEmpty());
+    // The rock buttons open only when there is a lot to rock, and play
+    // starts with the focus on "＜".
+    QCOMPARE(rig.s().Command1Enabled[0], lots > 0);
+    QCOMPARE(rig.s().Command1Enabled[1], lots > 0);
+    QCOMPARE(rig.view.rockEnabled, rig.s().Command1Enabled);
+    QCOMPARE(rig.view.focused, lots > 0 ? 0 : -1);
+    QVERIFY(rig.desktop.boxes.isEmpty());
 }
 
 void TstTray::startLotteryKeepsOrSettlesTray_data()
@@ -635,14 +683,14 @@ void TstTray::startLotteryKeepsOrSettlesTray()
     rig.play({}, 2);
     for (int n = 0; n < std::abs(presses); ++n)
         rig.tray.Command1Click(presses < 0 ? 0 : 1);
-    QCOMPARE(int(rig.tray.TrayOffset()), 50 * presses);
+    QCOMPARE(int(rig.s().TrayOffset), 50 * presses);
 
-    rig.tray.StartLottery();
-    QCOMPARE(int(rig.tray.TrayOffset()), settled);
-    QCOMPARE(rig.window.image1Left, 240 + settled);
+    rig.tray.StartLottery({}, 2);
+    QCOMPARE(int(rig.s().TrayOffset), settled);
+    QCOMPARE(rig.view.trayLeft, 240 + settled);
     // Whichever way the new lottery goes first, the tray stays in the window.
     for (int step : {-50, 50}) {
-        const int left = rig.window.image1Left + step;
+        const int left = rig.view.trayLeft + step;
         QVERIFY2(left >= 0 && left + 4170 <= 4680, qPrintable(QString::number(left)));
     }
     QCOMPARE(TrayStaysInWindow(50 * presses), settled != 0 || presses == 0);
@@ -652,23 +700,28 @@ void TstTray::answerStaysMarkedUntilNextLottery()
 {
     Rig rig;
     rig.play({QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")}, 1);
-    rig.window.lotLeft[2] = -1000.0f;
+    rig.setLeft(2, -1000.0f);
     rig.still(3);
     rig.scatter(3);
     rig.tray.Command1Click(0);
 
     // Marked once its answer box has been closed; it moves with its mark.
-    const qsizetype box = rig.window.log.indexOf(QStringLiteral("box 神の答えは松に決定しました"));
+    const qsizetype box = rig.view.log.indexOf(QStringLiteral("box 神の答えは松に決定しました"));
     QVERIFY(box >= 0);
-    QVERIFY(rig.window.log.indexOf(QStringLiteral("answer 2")) > box);
-    QCOMPARE(rig.window.lotAnswer, (std::array<bool, 10>{false, false, true}));
-    QCOMPARE(rig.window.lotLeft[2], 2287.5f);
+    QVERIFY(rig.view.log.indexOf(QStringLiteral("answer 2")) > box);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(rig.lot(i).Answer, i == 2);
+        QCOMPARE(rig.view.lots[i].answer, i == 2);
+    }
+    QCOMPARE(rig.lot(2).Left, 2287.5f);
 
-    rig.lottery.ResetLottery();
-    rig.lottery.LastLot = 1;
+    rig.tray.NewLottery();
     rig.scatter(2);
-    rig.tray.StartLottery();
-    QCOMPARE(rig.window.lotAnswer, (std::array<bool, 10>{}));
+    rig.tray.StartLottery({QStringLiteral("竹"), QStringLiteral("梅")}, 2);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(!rig.lot(i).Answer);
+        QVERIFY(!rig.view.lots[i].answer);
+    }
 }
 
 void TstTray::tenLotsAllOutside()
@@ -679,32 +732,32 @@ void TstTray::tenLotsAllOutside()
         names << QString(QChar(u'A' + i));
     rig.play(names, 2);
     for (int i = 0; i < 10; ++i)
-        rig.window.lotLeft[i] = -1000.0f - 100.0f * i;
-    rig.window.lotTop[6] = 5000.0f;  // and lot 6 farthest out
+        rig.setLeft(i, -1000.0f - 100.0f * i);
+    rig.setTop(6, 5000.0f);  // and lot 6 farthest out
     rig.still(10);
     rig.scatter(10);
     rig.tray.Command1Click(1);
 
     // The farthest lot's fall puts every lot back, and only that fall is
     // counted.
-    QCOMPARE(rig.window.boxes.size(), 1);
+    QCOMPARE(rig.desktop.boxes.size(), 1);
     QString tally;
     for (int i = 0; i < 10; ++i)
         tally += names[i] + (i == 6 ? QStringLiteral("\t1\r") : QStringLiteral("\t0\r"));
-    QCOMPARE(rig.window.boxes[0].prompt, tally);
+    QCOMPARE(rig.desktop.boxes[0].prompt, tally);
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(int(rig.lottery.FallCounts[i]), i == 6 ? 1 : 0);
-        QCOMPARE(rig.window.lotLeft[i], 2287.5f);
+        QCOMPARE(int(rig.s().FallCounts[i]), i == 6 ? 1 : 0);
+        QCOMPARE(rig.lot(i).Left, 2287.5f);
     }
     QCOMPARE(rig.random.left(), 0);
 
     // Lot 9 alone off the tray: the last in the pass still falls.
-    rig.window.lotTop[9] = 5000.0f;
+    rig.setTop(9, 5000.0f);
     rig.still(10);
     rig.scatter(10);
     rig.tray.Command1Click(0);
-    QCOMPARE(int(rig.lottery.FallCounts[9]), 1);
-    QVERIFY(rig.window.boxes.last().prompt.endsWith(QStringLiteral("J\t1\r")));
+    QCOMPARE(int(rig.s().FallCounts[9]), 1);
+    QVERIFY(rig.desktop.boxes.last().prompt.endsWith(QStringLiteral("J\t1\r")));
 }
 
 void TstTray::singlePrecisionPlaces_data()
@@ -740,19 +793,20 @@ void TstTray::singlePrecisionPlaces()
     QCOMPARE(Bits(from - jostleDraw * 200.0f), Bits(jostled));
     QVERIFY(Bits(float(double(from) - double(jostleDraw) * 200.0)) != Bits(jostled));
 
+    Module1 state;
+    ScriptedRandom random({scatterDraw, scatterDraw});
+    ScatterLot(state, random, 0);
+    QCOMPARE(Bits(state.Lots[0].Top), Bits(scattered));
+    QCOMPARE(Bits(state.Lots[0].Left), Bits(scattered));
+
     Rig rig;
     rig.play({QStringLiteral("A")}, 2);
-    rig.random.push({scatterDraw, scatterDraw});
-    ScatterLot(rig.window, rig.random, 0);
-    QCOMPARE(Bits(rig.window.lotTop[0]), Bits(scattered));
-    QCOMPARE(Bits(rig.window.lotLeft[0]), Bits(scattered));
-
-    rig.window.lotLeft[0] = from;
-    rig.window.lotTop[0] = from;
+    rig.setLeft(0, from);
+    rig.setTop(0, from);
     rig.random.push({jostleDraw, 0.9f, jostleDraw, 0.9f});
     rig.tray.Command1Click(0);
-    QCOMPARE(Bits(rig.window.lotTop[0]), Bits(jostled));
-    QCOMPARE(Bits(rig.window.lotLeft[0]), Bits(jostled));
+    QCOMPARE(Bits(rig.lot(0).Top), Bits(jostled));
+    QCOMPARE(Bits(rig.lot(0).Left), Bits(jostled));
 }
 
 namespace {
@@ -769,33 +823,78 @@ void TstTray::longAutoSessionStaysOnTray()
     // Lottery after lottery in auto mode, each started as the wizard's Finish
     // starts it: every one ends with exactly one answer, and the tray never
     // leaves the window.
-    FakeTrayWindow window;
-    Module1 lottery;
+    RecordingView view;
+    FakeDesktop desktop;
     SeededRandom random;
-    Tray tray(window, lottery, random);
-    window.onPress = [&](int i) { tray.Command1Click(i); };
+    Tray tray(desktop, random);
+    tray.SetView(&view);
     int answers = 0;
-    window.whileBoxOpen = [&](const RecordedBox& box) {
+    desktop.whileBoxOpen = [&](const RecordedBox& box) {
         answers += box.prompt.startsWith(QStringLiteral("神の答えは"));
     };
     for (int n = 0; n < 300; ++n) {
-        lottery.ResetLottery();
-        lottery.LastLot = 2;
-        lottery.DecideCount = 2;
-        tray.StartLottery();
-        window.autoEnabled = true;
-        window.boxes.clear();
-        window.log.clear();
+        tray.NewLottery();
+        tray.StartLottery({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 2);
+        tray.WizardFinished();
+        desktop.boxes.clear();
         answers = 0;
         tray.Command2Click();
-        QCOMPARE(window.autoCaption, QStringLiteral("手動"));
-        for (int tick = 0; window.timerRunning; ++tick) {
+        QCOMPARE(tray.State().Command2Caption, Module1::AutoCaption::Manual);
+        for (int tick = 0; tray.State().Timer1Running; ++tick) {
             QVERIFY2(tick < 100000, "no answer");
-            QVERIFY(window.image1Left >= 0 && window.image1Left + 4170 <= 4680);
+            QVERIFY(view.trayLeft >= 0 && view.trayLeft + 4170 <= 4680);
             tray.Timer1Timer();
         }
         QVERIFY2(answers == 1, qPrintable(QStringLiteral("lottery %1: %2 answers").arg(n).arg(answers)));
     }
+}
+
+void TstTray::newViewIsToldEverything()
+{
+    Rig rig;
+    rig.play({QStringLiteral("梅"), QStringLiteral("桜")}, 2);
+    rig.edit([](Module1& m) {
+        m.TrayOffset = -100;
+        m.Lots[1] = {1234.5f, 2345.25f, true, true};
+        m.Command1Enabled = {false, true};
+        m.Command2Enabled = false;
+        m.Command2Caption = Module1::AutoCaption::Manual;
+    });
+    RecordingView late;
+    rig.tray.SetView(&late);
+    QCOMPARE(late.trayLeft, 140);
+    QCOMPARE(late.lots[1].left, 1234.5f);
+    QCOMPARE(late.lots[1].top, 2345.25f);
+    QVERIFY(late.lots[1].visible);
+    QVERIFY(late.lots[1].answer);
+    QCOMPARE(late.lots[1].text, QStringLiteral("桜"));
+    QCOMPARE(late.lots[9].left, 2520.0f + 240.0f * 9);  // where the window loads them
+    QVERIFY(!late.lots[9].visible);
+    QCOMPARE(late.rockEnabled, (std::array<bool, 2>{false, true}));
+    QVERIFY(!late.autoEnabled);
+    QCOMPARE(late.autoCaption, Module1::AutoCaption::Manual);
+}
+
+void TstTray::playsWithoutAWindow()
+{
+    // A lottery needs no window: auto plays it to its answer with no view,
+    // as after the main window has gone.
+    FakeDesktop desktop;
+    SeededRandom random;
+    Tray tray(desktop, random);
+    tray.StartLottery({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    tray.WizardFinished();
+    tray.Command2Click();
+    QVERIFY(tray.Timer1().isActive());
+    for (int tick = 0; tray.State().Timer1Running; ++tick) {
+        QVERIFY2(tick < 100000, "no answer");
+        tray.Timer1Timer();
+    }
+    const auto& counts = tray.State().FallCounts;
+    const int chosen = counts[0] == 2 ? 0 : 1;
+    QCOMPARE(int(counts[chosen]), 2);
+    QCOMPARE(desktop.boxes.last().prompt, QStringLiteral("神の答えは%1に決定しました")
+                                              .arg(QChar(chosen == 0 ? u'A' : u'B')));
 }
 
 QTEST_GUILESS_MAIN(TstTray)
