@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QHash<QString, QAccessible::Role>& WindowClasses()
@@ -88,14 +89,37 @@ static QMargins FrameOf(const QWidget* window)
     return frame;
 }
 
+QPoint Centred(const QSize& outer, const QRect& area)
+{
+    QRect placed(QPoint(), outer);
+    placed.moveCenter(area.center());
+    return {std::max(placed.left(), area.left()), std::max(placed.top(), area.top())};
+}
+
+// The longest a window can be along a side of a screen's free area. At a
+// fractional scale the area's size is rounded to whole logical pixels, and a
+// window that long may end a device pixel beyond the edge: the area stands
+// for no fewer device pixels than this, and the window may round to no more.
+static int Room(int logical, qreal ratio)
+{
+    const double device = std::ceil((logical - 0.5) * ratio);
+    return int(std::ceil((device + 0.5) / ratio)) - 1;
+}
+
+// A screen's free area, as much of it as a window can be sure to cover.
+static QRect FreeArea(const QScreen* screen)
+{
+    const QRect area = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return {area.topLeft(), QSize(Room(area.width(), ratio), Room(area.height(), ratio))};
+}
+
 void CentreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
-    outer.moveCenter(screen->availableGeometry().center());
-    window->move(outer.topLeft());
+    window->move(Centred(window->size().grownBy(FrameOf(window)), FreeArea(screen)));
 }
 
 void CentreOver(QWidget* window, const QWidget* over)
@@ -103,7 +127,7 @@ void CentreOver(QWidget* window, const QWidget* over)
     const QScreen* screen = over->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = FreeArea(screen);
     QRect outer(QPoint(), window->size().grownBy(FrameOf(window)));
     outer.moveCenter(over->frameGeometry().center());
     outer.moveLeft(std::clamp(outer.left(), area.left(),
@@ -111,6 +135,15 @@ void CentreOver(QWidget* window, const QWidget* over)
     outer.moveTop(std::clamp(outer.top(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - outer.height())));
     window->move(outer.topLeft());
+}
+
+void FitOnScreen(QWidget* window, const QScreen* screen)
+{
+    if (!screen)
+        return;
+    const QSize room = FreeArea(screen).size().shrunkBy(FrameOf(window));
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->resize(window->size().boundedTo(room));
 }
 
 void AnnounceAsDialog(const QString& className)
@@ -121,6 +154,11 @@ void AnnounceAsDialog(const QString& className)
 void AnnounceAsWindow(const QString& className)
 {
     Announce(className, QAccessible::Window);
+}
+
+void AnnounceAsNotification(const QString& className)
+{
+    Announce(className, QAccessible::Notification);
 }
 
 RuleLine::RuleLine(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role)

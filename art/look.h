@@ -38,6 +38,11 @@ inline QColor FromBgr(unsigned bgr)
 }
 void SetTextColour(QWidget* widget, const QColor& colour);
 
+// Where a window of this outer size goes when it is centred in an area: a
+// window larger than the area starts at the area's top left, so that its
+// title bar and its close box stay on the screen.
+QPoint Centred(const QSize& outer, const QRect& area);
+
 // Centres a top-level window on its screen's free area, frame included. A
 // frame the platform does not know yet is borrowed from a window already on
 // screen: the desktop draws the same frame around each.
@@ -45,6 +50,9 @@ void CentreOnScreen(QWidget* window);
 // Centres a top-level window over another one, kept inside the free area of
 // that one's screen.
 void CentreOver(QWidget* window, const QWidget* over);
+// Makes a resizable top-level window, frame included, no larger than the
+// free area of a screen: on a small or magnified screen it opens whole.
+void FitOnScreen(QWidget* window, const QScreen* screen);
 
 // A plain widget window reads as a pane to a screen reader; windows of the
 // class named here are announced as the dialogs they are.
@@ -52,6 +60,9 @@ void AnnounceAsDialog(const QString& className);
 // The same for a window that is neither a main window nor a dialog: it is
 // announced as a window of its own.
 void AnnounceAsWindow(const QString& className);
+// A widget of the class named here is announced as a notification: a screen
+// reader speaks it each time it appears. It is named by its accessible name.
+void AnnounceAsNotification(const QString& className);
 
 // One line of a rule across a window, in a colour of the palette so that it
 // follows the desktop's colours. Two of them, a dark one two pixels high and

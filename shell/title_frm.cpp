@@ -31,7 +31,7 @@ title_frm::title_frm(MainLoader loadMain)
     setFixedSize(Twips::Size(3690, 2520));
     CreateControls();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(Centred(size(), screen->geometry()));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
