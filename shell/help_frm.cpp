@@ -3,7 +3,10 @@
 
 #include "help_frm.h"
 
-#include "look.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 #include "pictures.h"
 
 #include <QAccessible>
@@ -108,6 +111,10 @@ help_frm::help_frm(QWidget* parent) : QWidget(parent, Qt::Window)
     ListFound();
     ShowTopic(FirstTopic);
     Text1->setFocus();
+    // Pictures drawn again for the pixel ratio of a new screen.
+    OnFirstShow(this, [this] {
+        connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
+    });
 }
 
 void help_frm::CreateControls()
@@ -360,14 +367,5 @@ void help_frm::Highlight(bool scrollToFirst)
     }
 }
 
-void help_frm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // Pictures drawn again for the pixel ratio of a new screen.
-    connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
-}
 
 #include "help_frm.moc"

@@ -40,7 +40,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -57,5 +56,4 @@ private:
     QStringList m_words;
     QList<qsizetype> m_found;  // the topics listed, in order
     qsizetype m_shown = -1;  // the topic on show
-    bool m_shownBefore = false;
 };

@@ -4,7 +4,8 @@
 
 #include "messagebox_frm.h"
 
-#include "look.h"
+#include "fonts.h"
+#include "placement.h"
 #include "pictures.h"
 #include "promptview.h"
 

@@ -7,7 +7,10 @@
 #include "form1.h"
 #include "notices.h"
 #include "pictures.h"
-#include "look.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -7,35 +7,18 @@
 #include "identity.h"
 #include "notices.h"
 #include "pictures.h"
-#include "look.h"
+#include "pushbutton.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 
-namespace {
-// Enter presses the focused OK as Space does, but only once: the Enter that
-// chose the window from the menu, held down, must not close it again.
-class OkButton final : public QPushButton {
-public:
-    OkButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-    {
-        setAutoDefault(true);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && event->isAutoRepeat())
-            event->accept();
-        else
-            QPushButton::keyPressEvent(event);
-    }
-};
-}  // namespace
 
 version_frm::version_frm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -92,7 +75,7 @@ version_frm::version_frm(QWidget* parent)
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->setGeometry(Twips::Px(-1080), Twips::Px(1320), Twips::Px(3240 + 1080), 1);
 
-    Command1 = new OkButton(QStringLiteral("OK"), this);
+    Command1 = new PushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Twips::Rect(1920, 1440, 1215, 375));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
@@ -106,13 +89,6 @@ version_frm::version_frm(QWidget* parent)
     for (const QLabel* label : {Label1, Label2, Label4, Label3})
         said << label->text();
     setAccessibleDescription(said.join(QStringLiteral("、")));
+    OnFirstShow(this, [this] { CentreOnScreen(this); });
 }
 
-void version_frm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    CentreOnScreen(this);
-}

@@ -4,7 +4,11 @@
 
 #include "form2.h"
 
-#include "look.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 #include "numbertext.h"
 #include "pictures.h"
 #include "spinbar.h"
@@ -124,6 +128,12 @@ Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
     CreateControls();
 
     CentreOnScreen(this);
+    OnFirstShow(this, [this] {
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            LoadPictures();
+            Refresh();
+        });
+    });
     Load();
 }
 
@@ -495,20 +505,6 @@ void Form2::closeEvent(QCloseEvent* event)
     if (m_modalLoop) {
         m_modalLoop->quit();
         m_modalLoop = nullptr;
-    }
-}
-
-void Form2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (QWindow* window = windowHandle()) {
-        connect(window, &QWindow::screenChanged, this, [this] {
-            LoadPictures();
-            Refresh();
-        });
     }
 }
 

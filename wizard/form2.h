@@ -44,7 +44,6 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Load();
@@ -91,5 +90,4 @@ private:
     std::array<const QWidget*, 2> m_announced{};
 
     QEventLoop* m_modalLoop = nullptr;
-    bool m_shownOnce = false;
 };

@@ -2,77 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "look.h"
+#include "placement.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
-#include <QPainter>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-QHash<QString, QAccessible::Role>& WindowClasses()
-{
-    static QHash<QString, QAccessible::Role> roles;
-    return roles;
-}
-
-QAccessibleInterface* WindowFactory(const QString& className, QObject* object)
-{
-    const auto role = WindowClasses().constFind(className);
-    if (object && object->isWidgetType() && role != WindowClasses().cend())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), *role);
-    return nullptr;
-}
-
-void Announce(const QString& className, QAccessible::Role role)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(WindowFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    WindowClasses().insert(className, role);
-}
-}  // namespace
-
-namespace Twips {
-int Px(double twips)
-{
-    constexpr double Bound = 1.0e7;
-    return qRound(std::clamp(twips / PerPixel, -Bound, Bound));
-}
-}  // namespace Twips
-
-QFont UiFont(Face face, qreal pointSize, bool bold)
-{
-    // Emoji in a lot's text come from the colour face: left to the desktop's
-    // fallback, some of them would be drawn in black from a Latin face.
-    const QString emoji = QStringLiteral("Noto Color Emoji");
-    QFont font;
-    if (face == Face::Gothic) {
-        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), emoji});
-        font.setStyleHint(QFont::SansSerif);
-    } else {
-        font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"), emoji});
-        font.setStyleHint(QFont::Serif);
-    }
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 // The frame the desktop draws around a window. Where the platform does not
 // know the window's own yet, one borrowed from a window already on screen.
@@ -146,28 +85,33 @@ void FitOnScreen(QWidget* window, const QScreen* screen)
     window->resize(window->size().boundedTo(room));
 }
 
-void AnnounceAsDialog(const QString& className)
-{
-    Announce(className, QAccessible::Dialog);
-}
+namespace {
+class FirstShow final : public QObject {
+public:
+    FirstShow(QWidget* window, std::function<void()> first)
+        : QObject(window), m_first(std::move(first))
+    {
+        window->installEventFilter(this);
+    }
 
-void AnnounceAsWindow(const QString& className)
-{
-    Announce(className, QAccessible::Window);
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            const std::function<void()> first = std::move(m_first);
+            deleteLater();
+            first();
+        }
+        return false;
+    }
 
-void AnnounceAsNotification(const QString& className)
-{
-    Announce(className, QAccessible::Notification);
-}
+private:
+    std::function<void()> m_first;
+};
+}  // namespace
 
-RuleLine::RuleLine(QPalette::ColorRole role, QWidget* parent) : QWidget(parent), m_role(role)
+void OnFirstShow(QWidget* window, std::function<void()> first)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void RuleLine::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(m_role));
+    new FirstShow(window, std::move(first));
 }
