@@ -382,8 +382,11 @@ void Form2::Command3Click()
         Text1->setFocus();
         return;
     }
-    // Taken first, so that nothing hidden below passes it along on the way.
-    Command3->setFocus();
+    TurnPage(Command3, [this] { return NextPage(); });
+}
+
+bool Form2::NextPage()
+{
     switch (m_page) {
     case 1:
         Command2->setEnabled(true);
@@ -402,7 +405,7 @@ void Form2::Command3Click()
             if (Text2[i]->text().isEmpty()) {
                 m_desktop.MessageBox(FillEveryLot, MsgIcon::Exclamation, Caution);
                 Text2[i]->setFocus();
-                return;
+                return false;
             }
         }
         SetLotFieldsVisible(false);
@@ -420,13 +423,19 @@ void Form2::Command3Click()
     default:
         break;
     }
-    Refresh();
-    KeepFocusOn(Command3);
+    return true;
 }
 
 void Form2::Command2Click()
 {
-    Command2->setFocus();
+    TurnPage(Command2, [this] {
+        PreviousPage();
+        return true;
+    });
+}
+
+void Form2::PreviousPage()
+{
     switch (m_page) {
     case 2:
         Command2->setEnabled(false);
@@ -455,8 +464,16 @@ void Form2::Command2Click()
     default:
         break;
     }
+}
+
+void Form2::TurnPage(QPushButton* pressed, const std::function<bool()>& turn)
+{
+    // Taken first, so that nothing hidden on the way passes it along.
+    pressed->setFocus();
+    if (!turn())
+        return;
     Refresh();
-    KeepFocusOn(Command2);
+    KeepFocusOn(pressed);
 }
 
 void Form2::Command4Click()

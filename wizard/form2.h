@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 
 class QEventLoop;
@@ -50,6 +51,11 @@ private:
     void Refresh();
     void Command2Click();  // Back
     void Command3Click();  // Next
+    // Back and Next: the page turns with the focus on the pressed button,
+    // unless the page refuses; then the page shows and the focus is kept.
+    void TurnPage(QPushButton* pressed, const std::function<bool()>& turn);
+    bool NextPage();
+    void PreviousPage();
     void Command4Click();  // Finish
     void Text1Change();
     void VScroll1Change();
