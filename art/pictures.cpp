@@ -21,7 +21,7 @@ QPixmap Picture(const QString& name, qreal devicePixelRatio)
 
 QList<int> IconSizes()
 {
-    return {16, 32, 48, 64, 128, 256};
+    return {SOLARIM_ICON_SIZES};
 }
 
 static QString IconFile(int size)

@@ -24,7 +24,18 @@ def sh(*cmd):
         return ""
 
 
-def machine(cores_used):
+def display(results):
+    """The X server's screen as xdpyinfo saw it during the run."""
+    try:
+        info = open(os.path.join(results, "xdpyinfo.txt")).read()
+    except OSError:
+        return "?"
+    size = re.search(r"dimensions:\s*(\d+)x(\d+) pixels", info)
+    depth = re.search(r"depth of root window:\s*(\d+) planes", info)
+    return (f"{size.group(1)}×{size.group(2)}" if size else "?") + (f"×{depth.group(1)}" if depth else "")
+
+
+def machine(cores_used, results):
     cpu = re.search(r"Model name:\s*(.+)", sh("lscpu"))
     mem = re.search(r"MemTotal:\s*(\d+) kB", open("/proc/meminfo").read())
     osr = re.search(r'PRETTY_NAME="([^"]+)"', open("/etc/os-release").read())
@@ -38,7 +49,7 @@ def machine(cores_used):
         "Compilers": f"{sh('g++', '-dumpfullversion')} (g++, Release), "
                      f"clang {sh('clang++', '-dumpversion')} (fuzzer)",
         "X server": f"Xvfb {sh('dpkg-query', '-W', '-f=${Version}', 'xvfb')}, "
-                    "1024×768×24, no window manager",
+                    f"{display(results)}, no window manager",
     }
 
 
@@ -137,6 +148,18 @@ def step(results):
     return out
 
 
+def benchmarks(path):
+    """Google Benchmark's aggregates by benchmark: mean, median, stddev."""
+    if not os.path.exists(path):
+        return {}
+    out = {}
+    for b in json.load(open(path))["benchmarks"]:
+        name, agg = b["run_name"], b.get("aggregate_name", "")
+        out.setdefault(name, {})[agg or "mean"] = b["real_time"]
+        out[name]["unit"] = b["time_unit"]
+    return out
+
+
 def boxtime(results):
     """The boxes' times by (box, lot length): lists in the order they were opened."""
     out = {}
@@ -144,6 +167,9 @@ def boxtime(results):
     header = None
     for line in lines:
         f = line.split("\t")
+        if f[0] == "peak_kb":
+            out["peak_kb"] = int(f[1])
+            continue
         if f[0] == "box":
             header = f
             continue
@@ -198,6 +224,8 @@ def main():
     fair_before = fairness(os.path.join(os.path.dirname(__file__), "fairness-before.tsv"))
     fz = fuzz_stats(r)
     boxes = boxtime(r)
+    box_peak_kb = boxes.pop("peak_kb", 0)
+    help_bm = benchmarks(os.path.join(r, "help.json"))
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
@@ -247,6 +275,16 @@ def main():
             summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
+    if ("bare", short_len) in boxes:
+        own = median(boxes[("tally", short_len)]["shown"])
+        bare_box = median(boxes[("bare", short_len)]["shown"])
+        summary.append((f"Tally box of 10 lots of {short_len:,} characters against Qt's own box "
+                        "with its lines, from a button", f"{own:.1f} ms", f"{bare_box:.1f} ms",
+                        f"{own / bare_box:.2f}×", "≤ 2×", yes(own <= 2 * bare_box)))
+    if box_peak_kb:
+        summary.append((f"Peak resident memory with 10 lots of {long_len:,} characters (main "
+                        "window, tally and answer boxes)", mb(box_peak_kb), mb(bare["hwm_kb"]),
+                        f"{box_peak_kb / bare['hwm_kb']:.2f}×", "reported", ""))
     gap = max(max(b["gap"]) for b in boxes.values())
     fair_chi2 = sum(f["chi2"] for f in fair)
     fair_dof = sum(f["lots"] - 1 for f in fair)
@@ -271,7 +309,7 @@ def main():
              "into `build/fuzz`, starts its own Xvfb on a free display :95–:99, and rewrites "
              "this file).\n")
     L.append("| Machine | |\n|---|---|")
-    for k, v in machine(a.cores).items():
+    for k, v in machine(a.cores, r).items():
         L.append(f"| {k} | {v} |")
     L.append(f"| Load average | {' '.join(load[0])} before, {' '.join(load[1])} after "
              "(other work on the machine shows in the spreads) |\n")
@@ -283,8 +321,8 @@ def main():
     L.append("")
 
     held = [row[0] for row in summary if row[5] == "yes"]
-    missed = [row[0] for row in summary if row[5] != "yes"]
-    L.append(f"Targets that hold: {len(held)} of {len(summary)}."
+    missed = [row[0] for row in summary if row[5] not in ("yes", "")]
+    L.append(f"Targets that hold: {len(held)} of {len(held) + len(missed)}."
              + (" Missed: " + "; ".join(missed) + " (see the notes)." if missed else "") + "\n")
     L.append(part("notes.md"))
 
@@ -365,7 +403,20 @@ def main():
                      f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
                      f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                      f"{median(b['closed']):.1f} ms |")
-    L.append("")
+    for kind, what in [("bare", "Qt's own box, the tally's lines as plain text"),
+                       ("bare table", "Qt's own box, the program's table")]:
+        if (kind, short_len) not in boxes:
+            continue
+        b = boxes[(kind, short_len)]
+        sh = b["shown"]
+        rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
+        L.append(f"| {what}, 10 lots of {short_len:,} | {b['prompt_chars']:,} | "
+                 f"{median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
+                 f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
+                 f"{median(b['closed']):.1f} ms |")
+    L.append("\nQt's own box opens from a button in a window of its own, as in the bare program "
+             "(bench/bare/barebox.h). With the same table as the program's tally it takes about "
+             "as long as the program's box: the table's layout is most of the time.\n")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
     L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
@@ -374,6 +425,15 @@ def main():
                  f"{v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
     L.append("\nOne step with ten lots, through the tray logic alone (the window behind it "
              "records places and drops boxes).\n")
+
+    if help_bm:
+        L.append("## Help (Google Benchmark, offscreen platform)\n")
+        L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
+        for name, v in help_bm.items():
+            L.append(f"| {name} | {v.get('mean', 0):.1f} {v['unit']} | "
+                     f"{v.get('median', 0):.1f} {v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
+        L.append("\nbench/help/bench_help.cpp: reading the help's pages, one find over every topic, "
+                 "opening the window, and one keystroke in its find field.\n")
 
     L.append("## Fairness\n")
     L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "

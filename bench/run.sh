@@ -36,7 +36,8 @@ mkdir -p "$results"
 echo "== building (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
   -DSOLARIM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence boxtime bench_step fairness >/dev/null
+cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence boxtime bench_step bench_help \
+  fairness >/dev/null
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
@@ -68,11 +69,13 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime
 chmod 700 "$runtime"
+# The screen as the server really has it, for the report.
+xdpyinfo -display ":$display" >"$results/xdpyinfo.txt"
 
 if [ "$quick" -eq 1 ]; then
-  runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3
+  runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3; help_runs=2
 else
-  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10
+  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10; help_runs=5
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 
@@ -90,6 +93,10 @@ taskset -c "$pcore" "$build/bench/shell/boxtime" "$boxes" 10 100000 >"$results/b
 echo "== rocking step"
 taskset -c "$pcore" "$build/bench/tray/bench_step" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$results/step.json" 2>/dev/null
+
+echo "== help"
+taskset -c "$pcore" "$build/bench/help/bench_help" --benchmark_repetitions="$help_runs" \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$results/help.json" 2>/dev/null
 
 echo "== fairness, $lotteries lotteries per lot count"
 taskset -c "$pcore" "$build/bench/tray/fairness" "$lotteries" >"$results/fairness.tsv"

@@ -10,25 +10,26 @@ set -euo pipefail
 
 SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running need.
+# What building and running need: Qt, its Japanese translations, the faces.
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0
+  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0 qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
 # What the tests need on top: a headless X server, screenshots, input, the
 # desktop's own checkers of the desktop entry and the AppStream file, a
 # private session bus with the accessibility bus and its Python bindings,
 # a real screen reader and a real Japanese input method (run as an ordinary
-# user, found with pgrep), and what builds the .deb and checks it and every
-# file's licence.
+# user, found with pgrep), what builds the .deb and checks it (lintian,
+# hardening-check) and every file's licence, and git, which the source
+# release is made from.
 SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   fcitx5 fcitx5-mozc fcitx5-frontend-qt6 procps
-  dpkg-dev lintian reuse git
+  dpkg-dev lintian devscripts reuse git
 )
 
 solarim_install_packages() {
@@ -40,8 +41,10 @@ solarim_install_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt-get may hold the lock for a while; wait for it.
+  local apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # cmake --build --preset and ctest --preset read the presets of the current
@@ -51,7 +54,31 @@ solarim_build() {
   (cd "$SOLARIM_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)")
 }
 
+# Runs the preset's tests; a skipped test fails the run too, naming itself
+# and its reason: these scripts install everything every test needs.
 solarim_test() {
   local preset=$1
-  (cd "$SOLARIM_ROOT" && ctest --preset "$preset" -j"$(nproc)")
+  local junit="$SOLARIM_ROOT/build/$preset/ctest-results.xml"
+  rm -f "$junit"
+  (cd "$SOLARIM_ROOT" && ctest --preset "$preset" -j"$(nproc)" --output-junit "$junit")
+  solarim_no_skips "$junit"
+}
+
+# solarim_no_skips <CTest JUnit file>
+solarim_no_skips() {
+  python3 - "$1" <<'EOF'
+import sys
+import xml.etree.ElementTree as ElementTree
+
+cases = list(ElementTree.parse(sys.argv[1]).getroot().iter("testcase"))
+skipped = [case for case in cases if case.get("status") != "run"]
+for case in skipped:
+    print("SKIPPED: %s (%s)" % (case.get("name"), case.get("status")))
+    for line in (case.findtext("system-out") or "").splitlines():
+        if line.startswith(("skipped:", "SKIP")):
+            print("  " + line.strip())
+if not cases or skipped:
+    print("%d of %d tests did not run; every test must run" % (len(skipped), len(cases)))
+    sys.exit(1)
+EOF
 }

@@ -6,8 +6,11 @@
 
 #include "form2.h"
 #include "help_frm.h"
-#include "look.h"
+#include "fonts.h"
+#include "placement.h"
+#include "twips.h"
 #include "pictures.h"
+#include "pushbutton.h"
 #include "traygeometry.h"
 #include "version_frm.h"
 #include "words.h"
@@ -20,7 +23,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QToolTip>
 #include <QWindow>
 
@@ -32,31 +34,11 @@ namespace {
 constexpr qsizetype ToolTipLine = 40;
 constexpr qsizetype ToolTipLength = 200;
 
-// Return and Enter press the focused button, as Space does, but a held key
-// presses it only once: the key that closes a message box must not go on to
-// rock the tray.
-class Button final : public QPushButton {
-public:
-    Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-    {
-        setAutoDefault(true);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && event->isAutoRepeat())
-            event->accept();
-        else
-            QPushButton::keyPressEvent(event);
-    }
-};
-
+// The key that closes a message box must not go on to rock the tray.
 QPushButton* MakeButton(QWidget* client, const QString& name, const QString& caption,
                         const QRect& place)
 {
-    auto* button = new Button(caption, client);
+    auto* button = new PushButton(caption, client);
     button->setObjectName(name);
     button->setGeometry(place);
     return button;
@@ -90,6 +72,13 @@ Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
     // F1 helps without the menu showing a shortcut key.
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
+
+    OnFirstShow(this, [this] {
+        adjustSize();
+        CentreOnScreen(this);
+        // Pictures drawn for the pixel ratio of the screen the window is on.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
+    });
 
     random.Reseed();
     m_tray.SetView(this);
@@ -236,19 +225,6 @@ void Form1::closeEvent(QCloseEvent* event)
     // ends with this window.
     m_tray.WindowClosed();
     QMainWindow::closeEvent(event);
-}
-
-void Form1::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // The native window exists now but is not on screen yet: no jump.
-    adjustSize();
-    CentreOnScreen(this);
-    // Pictures drawn for the pixel ratio of the screen the window is on.
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
 }
 
 void Form1::ShowTray(int left)

@@ -54,7 +54,6 @@ public:
     void FocusCommand1(int i) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -85,5 +84,4 @@ private:
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
-    bool m_shownBefore = false;
 };

@@ -3,9 +3,13 @@
 
 #include "help_frm.h"
 
-#include "look.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 #include "pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +29,21 @@ const QString FirstTopic = QStringLiteral("intro.html");
 const QString UsingHelp = QStringLiteral("helpwindow.html");
 // Found words, marked as a highlighter would.
 const QColor Marker(255, 230, 120);
+
+}  // namespace
+
+// The line under the find field that says what was found.
+class FoundNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit FoundNote(QWidget* parent) : QLabel(parent)
+    {
+        AnnounceAsNotification(QStringLiteral("FoundNote"));
+    }
+};
+
+namespace {
 
 // The browser serves the help's own pages and the program's own pictures,
 // and nothing else: no file from disk, no address from outside. A refusal is
@@ -87,8 +106,15 @@ help_frm::help_frm(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* usage = new QShortcut(Qt::Key_F1, this);
     connect(usage, &QShortcut::activated, this, [this] { ShowTopic(UsingHelp); });
 
+    for (qsizetype i = 0; i < m_book.Topics().size(); ++i)
+        m_found << i;
+    ListFound();
     ShowTopic(FirstTopic);
     Text1->setFocus();
+    // Pictures drawn again for the pixel ratio of a new screen.
+    OnFirstShow(this, [this] {
+        connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
+    });
 }
 
 void help_frm::CreateControls()
@@ -108,7 +134,7 @@ void help_frm::CreateControls()
     Text1->setClearButtonEnabled(true);
     Text1->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("該当する項目はありません。"), side);
+    Label1 = new FoundNote(side);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->hide();
@@ -118,13 +144,10 @@ void help_frm::CreateControls()
     List1 = new QListWidget(side);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("目次"));
+    List1->installEventFilter(this);
     // A long title wraps rather than losing its end.
     List1->setWordWrap(true);
     List1->setSpacing(1);
-    for (const HelpTopic& topic : m_book.Topics()) {
-        auto* item = new QListWidgetItem(topic.title, List1);
-        item->setData(Qt::UserRole, topic.file);
-    }
     List1->verticalScrollBar()->setAccessibleName(QStringLiteral("目次の送り"));
     List1->horizontalScrollBar()->setAccessibleName(QStringLiteral("目次の横送り"));
 
@@ -141,6 +164,9 @@ void help_frm::CreateControls()
     Browser1->setObjectName(QStringLiteral("Browser1"));
     Browser1->setAccessibleName(QStringLiteral("本文"));
     Browser1->setOpenExternalLinks(false);
+    // A caret that reads but never writes: the arrow keys go through the text
+    // line by line, and a screen reader follows them.
+    Browser1->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     Browser1->verticalScrollBar()->setAccessibleName(QStringLiteral("本文の送り"));
     Browser1->horizontalScrollBar()->setAccessibleName(QStringLiteral("本文の横送り"));
 
@@ -170,6 +196,7 @@ void help_frm::ShowOver(QWidget* over)
 {
     if (isHidden()) {
         StayUsableOverModal();
+        FitOnScreen(this, over ? over->screen() : screen());
         if (over)
             CentreOver(this, over);
     }
@@ -216,34 +243,52 @@ void help_frm::ShowTopic(const QString& file)
 void help_frm::Text1Change()
 {
     m_words = HelpFind::Words(Text1->text());
-    m_found = m_book.Find(Text1->text());
-    for (int i = 0; i < List1->count(); ++i)
-        List1->item(i)->setHidden(!m_found.contains(i));
-    Label1->setVisible(m_found.isEmpty());
-    // The topic on show stays; it is chosen in the list only while listed.
-    {
-        const QSignalBlocker quiet(List1);
-        QListWidgetItem* current = List1->currentItem();
-        if (current && current->isHidden())
-            List1->setCurrentItem(nullptr);
-        else if (!current && m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
-            List1->setCurrentRow(int(m_shown));
+    const QList<qsizetype> found = m_book.Find(Text1->text());
+    if (found != m_found) {
+        m_found = found;
+        ListFound();
     }
+    QString said;
+    if (m_found.isEmpty())
+        said = QStringLiteral("該当する項目はありません。");
+    else if (!m_words.isEmpty())
+        said = QStringLiteral("%1 件の項目が見つかりました。").arg(m_found.size());
+    if (said != Label1->text()) {
+        // A screen reader speaks a note as it appears, whatever has the
+        // focus: one that says something new appears anew.
+        Label1->hide();
+        Label1->setText(said);
+        Label1->setAccessibleName(said);
+        Label1->setVisible(!said.isEmpty());
+    }
+    // Said again with the contents when they take the focus.
+    List1->setAccessibleDescription(said);
     Highlight(false);
+}
+
+void help_frm::ListFound()
+{
+    // The list holds the topics found and nothing else: a hidden row would
+    // still be counted, and named, by a screen reader.
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    for (qsizetype i : std::as_const(m_found)) {
+        auto* item = new QListWidgetItem(m_book.Topics()[i].title, List1);
+        item->setData(Qt::UserRole, QVariant::fromValue(i));
+    }
+    // The topic on show stays; it is chosen in the list only while listed.
+    List1->setCurrentRow(int(m_found.indexOf(m_shown)));
 }
 
 void help_frm::Text1Enter()
 {
-    for (int i = 0; i < List1->count(); ++i) {
-        if (!List1->item(i)->isHidden()) {
-            if (List1->currentRow() == i)
-                List1Change();
-            else
-                List1->setCurrentRow(i);
-            List1->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    if (List1->count() == 0)
+        return;
+    if (List1->currentRow() == 0)
+        List1Change();
+    else
+        List1->setCurrentRow(0);
+    List1->setFocus(Qt::TabFocusReason);
 }
 
 bool help_frm::eventFilter(QObject* watched, QEvent* event)
@@ -251,21 +296,35 @@ bool help_frm::eventFilter(QObject* watched, QEvent* event)
     // Down from the find field goes on into the topics it found.
     if (watched == Text1 && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
-        if (!List1->currentItem() || List1->currentItem()->isHidden())
+        if (!List1->currentItem())
             Text1Enter();
         else
             List1->setFocus(Qt::TabFocusReason);
         return true;
     }
+    // A screen reader told only that the list has the focus names the list
+    // and not the topic chosen in it: once the list is told, so is the topic.
+    if (watched == List1 && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &help_frm::TellCurrentTopic, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void help_frm::TellCurrentTopic()
+{
+    const int row = List1->currentRow();
+    if (!List1->hasFocus() || row < 0)
+        return;
+    QAccessibleEvent focus(List1, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void help_frm::List1Change()
 {
     QListWidgetItem* item = List1->currentItem();
-    if (!item || item->isHidden())
+    if (!item)
         return;
-    ShowTopic(item->data(Qt::UserRole).toString());
+    ShowTopic(m_book.Topics()[item->data(Qt::UserRole).value<qsizetype>()].file);
     // Chosen while words are sought: shown where they first occur.
     Highlight(true);
 }
@@ -276,10 +335,7 @@ void help_frm::Browser1SourceChange(const QUrl& url)
     m_shown = m_book.IndexOf(url);
     {
         const QSignalBlocker quiet(List1);
-        if (m_shown >= 0 && !List1->item(int(m_shown))->isHidden())
-            List1->setCurrentRow(int(m_shown));
-        else
-            List1->setCurrentItem(nullptr);
+        List1->setCurrentRow(int(m_found.indexOf(m_shown)));
     }
     Browser1->setAccessibleDescription(m_shown >= 0 ? m_book.Topics()[m_shown].title : QString());
     Highlight(false);
@@ -311,12 +367,5 @@ void help_frm::Highlight(bool scrollToFirst)
     }
 }
 
-void help_frm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // Pictures drawn again for the pixel ratio of a new screen.
-    connect(windowHandle(), &QWindow::screenChanged, Browser1, &QTextBrowser::reload);
-}
+
+#include "help_frm.moc"

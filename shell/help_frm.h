@@ -40,20 +40,20 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
     void StayUsableOverModal();
     void Text1Change();
     void Text1Enter();
+    void ListFound();
+    void TellCurrentTopic();
     void List1Change();
     void Browser1SourceChange(const QUrl& url);
     void Highlight(bool scrollToFirst);
 
     HelpBook m_book;
     QStringList m_words;
-    QList<qsizetype> m_found;
+    QList<qsizetype> m_found;  // the topics listed, in order
     qsizetype m_shown = -1;  // the topic on show
-    bool m_shownBefore = false;
 };

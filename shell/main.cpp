@@ -7,6 +7,7 @@
 #include "identity.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
+#include "startupchecks.h"
 #include "title_frm.h"
 #include "tray.h"
 
@@ -17,7 +18,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication::setApplicationName(QStringLiteral("solarim"));
+    QApplication::setApplicationName(QLatin1String(Identity::Name));
     QApplication::setApplicationVersion(QLatin1String(Identity::Version));
     QGuiApplication::setDesktopFileName(QLatin1String(Identity::AppId));
 
@@ -29,7 +30,9 @@ int main(int argc, char* argv[])
         return command.exitCode;
     }
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = StartupChecks::OpenApplication(argc, argv);
+    StartupChecks::LoadQtTranslations(*app);
+    StartupChecks::WarnIfNoJapaneseFont();
 
     // The lottery and the main window live as long as the program.
     ClockRandomSource random;
@@ -41,5 +44,5 @@ int main(int argc, char* argv[])
         main = std::make_unique<Form1>(tray, random, desktop);
         return *main;
     });
-    return app.exec();
+    return app->exec();
 }

@@ -7,7 +7,10 @@
 #include "form1.h"
 #include "notices.h"
 #include "pictures.h"
-#include "look.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -31,7 +34,7 @@ title_frm::title_frm(MainLoader loadMain)
     setFixedSize(Twips::Size(3690, 2520));
     CreateControls();
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(Centred(size(), screen->geometry()));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -7,11 +7,18 @@
 #include "identity.h"
 #include "notices.h"
 #include "pictures.h"
-#include "look.h"
+#include "pushbutton.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QShortcut>
+
 
 version_frm::version_frm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -68,18 +75,20 @@ version_frm::version_frm(QWidget* parent)
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->setGeometry(Twips::Px(-1080), Twips::Px(1320), Twips::Px(3240 + 1080), 1);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new PushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Twips::Rect(1920, 1440, 1215, 375));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     Command1->setFocus();
+    auto* close = new QShortcut(Qt::Key_Escape, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    // A screen reader speaks a dialog's description when it opens, but not
+    // its labels: the description says what they say, in reading order.
+    QStringList said;
+    for (const QLabel* label : {Label1, Label2, Label4, Label3})
+        said << label->text();
+    setAccessibleDescription(said.join(QStringLiteral("、")));
+    OnFirstShow(this, [this] { CentreOnScreen(this); });
 }
 
-void version_frm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    CentreOnScreen(this);
-}

@@ -24,10 +24,4 @@ public:
     QWidget* Line1;
     QWidget* Line2;
     QPushButton* Command1;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool m_shownBefore = false;
 };

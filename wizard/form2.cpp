@@ -4,21 +4,31 @@
 
 #include "form2.h"
 
-#include "look.h"
+#include "colours.h"
+#include "fonts.h"
+#include "placement.h"
+#include "roles.h"
+#include "twips.h"
 #include "numbertext.h"
 #include "pictures.h"
 #include "spinbar.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,7 +41,79 @@ bool InCountRange(int n)
 const QString Caution = QStringLiteral("注意");
 const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
 
+// What a screen reader calls the entry on the pages that use it.
+const QString LotsEntryName = QStringLiteral("籤の数（２～１０）");
+const QString FallsEntryName = QStringLiteral("決定までの回数（２～１０）");
+
+// The characters a one-line field shows as blanks: the controls (TAB and
+// the line breaks among them) and the line and paragraph separators.
+bool ShownAsBlank(char16_t c)
+{
+    return c < 0x20 || c == 0x85 || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
+}
+
+// A lot is one line. What a paste brings in is kept as the field shows it,
+// each TAB or line break one blank (CR LF being one break), so the lot is
+// stored as it is seen and stays one row of the tally.
+class OneLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(),
+                         [](QChar c) { return ShownAsBlank(c.unicode()); }))
+            return Acceptable;
+        QString flat;
+        flat.reserve(input.size());
+        int newPos = -1;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (i == pos)
+                newPos = int(flat.size());
+            const char16_t c = input.at(i).unicode();
+            if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
+                if (i + 1 == pos)
+                    newPos = int(flat.size()) + 1;
+                ++i;
+            }
+            flat += ShownAsBlank(c) ? QChar(u' ') : input.at(i);
+        }
+        input = flat;
+        pos = newPos < 0 ? int(flat.size()) : newPos;
+        return Acceptable;
+    }
+};
+
 }  // namespace
+
+// The number entry lets its change rule wait while an input method composes
+// in it. A composition begins by taking away the selection, and refusing the
+// entry then would empty it and cancel what is being typed; the rule reads
+// what the composition commits instead.
+class NumberEntry final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // Inside an input method's event that leaves a composition showing.
+    bool Composing() const { return m_composing; }
+    // Runs after each input method's event that leaves none.
+    std::function<void()> CompositionDone;
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const bool composing = !event->preeditString().isEmpty();
+        {
+            const QScopedValueRollback<bool> during(m_composing, composing);
+            QLineEdit::inputMethodEvent(event);
+        }
+        if (!composing && CompositionDone)
+            CompositionDone();
+    }
+
+private:
+    bool m_composing = false;
+};
 
 Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -46,6 +128,12 @@ Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
     CreateControls();
 
     CentreOnScreen(this);
+    OnFirstShow(this, [this] {
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            LoadPictures();
+            Refresh();
+        });
+    });
     Load();
 }
 
@@ -67,12 +155,12 @@ void Form2::CreateControls()
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Text1 = new QLineEdit(QStringLiteral("2"), this);
+    Text1 = new NumberEntry(QStringLiteral("2"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(Twips::Rect(2760, 2520, 1695, 375));
     Text1->setFont(UiFont(Face::Gothic, 11.25, true));
     Text1->setAlignment(Qt::AlignCenter);
-    Text1->setAccessibleName(QStringLiteral("数"));
+    Text1->setAccessibleName(LotsEntryName);
     Text1->hide();
 
     VScroll1 = new SpinBar(this);
@@ -96,6 +184,7 @@ void Form2::CreateControls()
         field->setAccessibleName(QStringLiteral("籤 %1").arg(i + 1));
         // A lot holds its text whole, however long (an entry cuts at 32767).
         field->setMaxLength(std::numeric_limits<int>::max());
+        field->setValidator(new OneLine(field));
         field->hide();
         Text2[i] = field;
     }
@@ -122,8 +211,8 @@ void Form2::CreateControls()
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
-    // An access key clicks its button; the focus goes with it, as a mouse
-    // press takes it.
+    // An access key clicks its button at once; the focus goes with it, as a
+    // mouse press takes it.
     for (QPushButton* b : {Command2, Command3, Command4})
         b->installEventFilter(this);
 
@@ -153,6 +242,10 @@ void Form2::CreateControls()
     connect(Command4, &QPushButton::clicked, this, &Form2::Command4Click);
     // textChanged, not textEdited: the handler must also see the program's changes.
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1Change);
+    Text1->CompositionDone = [this] {
+        if (m_text1ChangeHeld)
+            Text1Change();
+    };
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1Change);
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form2::HelpRequested);
@@ -188,9 +281,12 @@ void Form2::Load()
     Image1->setPixmap(Image2[0]->pixmap());
     setWindowTitle(PageCaptions[0]);
     Label1->setText(PageMessages[0]);
+    setAccessibleDescription(PageMessages[0]);
+    Image1->setAccessibleDescription(PageMessages[0]);
     m_page = 1;
     // The first focusable control in the chain would be Back, were it enabled.
     Command3->setFocus();
+    Command3->setAccessibleDescription(PageMessages[0]);
 }
 
 void Form2::Refresh()
@@ -201,6 +297,12 @@ void Form2::Refresh()
     Image1->setPixmap(Image2[k]->pixmap());
     setWindowTitle(PageCaptions[k]);
     Label1->setText(PageMessages[k]);
+    setAccessibleDescription(PageMessages[k]);
+    Image1->setAccessibleDescription(PageMessages[k]);
+    if (m_page == 2)
+        Text1->setAccessibleName(LotsEntryName);
+    else if (m_page == 4)
+        Text1->setAccessibleName(FallsEntryName);
 }
 
 int Form2::LotFieldCount() const
@@ -223,8 +325,15 @@ void Form2::SetLotFieldsVisible(bool visible)
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
-        if (QWidget* button = qobject_cast<QPushButton*>(watched))
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
             button->setFocus(Qt::ShortcutFocusReason);
+            if (!static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+                // Now, not in the 100 ms of an animated click: keys typed
+                // right after the access key belong to the page it leads to.
+                button->click();
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -234,10 +343,34 @@ void Form2::KeepFocusOn(QPushButton* pressed)
     // Hiding the inputs of a page would hand the focus along the Tab chain,
     // to Back. The pressed button keeps it; one that the step has just
     // disabled hands it to the button that carries on from here.
-    if (pressed->isEnabled())
-        pressed->setFocus();
-    else
-        (pressed == Command3 ? Command4 : Command3)->setFocus();
+    QPushButton* keeper = pressed;
+    if (!pressed->isEnabled())
+        keeper = pressed == Command3 ? Command4 : Command3;
+    // The page's instruction goes with the focus, as the description of the
+    // button that holds it.
+    for (QPushButton* b : {Command2, Command3, Command4})
+        b->setAccessibleDescription(b == keeper ? Label1->text() : QString());
+    keeper->setFocus();
+    if (keeper->hasFocus())
+        AnnouncePage();
+}
+
+void Form2::AnnouncePage()
+{
+    // A screen reader reads no Japanese label of a dialog, nor a description
+    // changed under the focus, and it passes over news of the focus it
+    // presents already: the button, which it may take up by itself at a key,
+    // or whatever it was told of last, even the time before when steps come
+    // faster than it reads. So it is told of the focus on the window, the
+    // instruction or the illustration, the one it was told of least lately;
+    // each brings the instruction. The keyboard focus stays on the button.
+    QWidget* const places[] = {this, Label1, Image1};
+    QWidget* told = *std::find_if(std::begin(places), std::end(places), [this](QWidget* w) {
+        return w != m_announced[0] && w != m_announced[1];
+    });
+    QAccessibleEvent event(told, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+    m_announced = {told, m_announced[0]};
 }
 
 void Form2::Command3Click()
@@ -249,8 +382,11 @@ void Form2::Command3Click()
         Text1->setFocus();
         return;
     }
-    // Taken first, so that nothing hidden below passes it along on the way.
-    Command3->setFocus();
+    TurnPage(Command3, [this] { return NextPage(); });
+}
+
+bool Form2::NextPage()
+{
     switch (m_page) {
     case 1:
         Command2->setEnabled(true);
@@ -268,7 +404,8 @@ void Form2::Command3Click()
             // A blank is text; only a field with nothing in it is refused.
             if (Text2[i]->text().isEmpty()) {
                 m_desktop.MessageBox(FillEveryLot, MsgIcon::Exclamation, Caution);
-                return;
+                Text2[i]->setFocus();
+                return false;
             }
         }
         SetLotFieldsVisible(false);
@@ -286,13 +423,19 @@ void Form2::Command3Click()
     default:
         break;
     }
-    Refresh();
-    KeepFocusOn(Command3);
+    return true;
 }
 
 void Form2::Command2Click()
 {
-    Command2->setFocus();
+    TurnPage(Command2, [this] {
+        PreviousPage();
+        return true;
+    });
+}
+
+void Form2::PreviousPage()
+{
     switch (m_page) {
     case 2:
         Command2->setEnabled(false);
@@ -321,8 +464,16 @@ void Form2::Command2Click()
     default:
         break;
     }
+}
+
+void Form2::TurnPage(QPushButton* pressed, const std::function<bool()>& turn)
+{
+    // Taken first, so that nothing hidden on the way passes it along.
+    pressed->setFocus();
+    if (!turn())
+        return;
     Refresh();
-    KeepFocusOn(Command2);
+    KeepFocusOn(pressed);
 }
 
 void Form2::Command4Click()
@@ -338,6 +489,11 @@ void Form2::Command4Click()
 
 void Form2::Text1Change()
 {
+    if (Text1->Composing()) {
+        m_text1ChangeHeld = true;
+        return;
+    }
+    m_text1ChangeHeld = false;
     // Read the entry itself: emptying it below re-enters this handler at once.
     const double value = NumericValue(Text1->text());
     if (value < 2 || value > 10) {
@@ -366,20 +522,6 @@ void Form2::closeEvent(QCloseEvent* event)
     if (m_modalLoop) {
         m_modalLoop->quit();
         m_modalLoop = nullptr;
-    }
-}
-
-void Form2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (QWindow* window = windowHandle()) {
-        connect(window, &QWindow::screenChanged, this, [this] {
-            LoadPictures();
-            Refresh();
-        });
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 
 class QEventLoop;
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class NumberEntry;
 
 // The setup wizard: five pages that fill the lottery and put the lots on the
 // tray. It can only be left by Finish; closing it any other way ends the
@@ -43,13 +45,17 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Load();
     void Refresh();
     void Command2Click();  // Back
     void Command3Click();  // Next
+    // Back and Next: the page turns with the focus on the pressed button,
+    // unless the page refuses; then the page shows and the focus is kept.
+    void TurnPage(QPushButton* pressed, const std::function<bool()>& turn);
+    bool NextPage();
+    void PreviousPage();
     void Command4Click();  // Finish
     void Text1Change();
     void VScroll1Change();
@@ -61,6 +67,7 @@ private:
     void SetNumberEntryVisible(bool visible);
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
+    void AnnouncePage();
 
     Tray& m_tray;
     RandomSource& m_random;
@@ -73,7 +80,7 @@ private:
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    NumberEntry* Text1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QLineEdit*, Module1::MaxLots> Text2{};
     QWidget* Line1 = nullptr;
@@ -83,6 +90,10 @@ private:
     QPushButton* Command4 = nullptr;
     std::array<QLabel*, 5> Image2{};
 
+    // A change of Text1 held while an input method composed in it.
+    bool m_text1ChangeHeld = false;
+    // Where a screen reader was told the focus is, to show the last two pages.
+    std::array<const QWidget*, 2> m_announced{};
+
     QEventLoop* m_modalLoop = nullptr;
-    bool m_shownOnce = false;
 };

@@ -7,7 +7,11 @@
 // leaves it; a lot is put off the tray and the real rocking step makes it
 // fall, so the real tally box opens through QtDesktop. The answer box is
 // opened the way the decision opens it. Each case runs several times in a
-// row, a different lot falling each time.
+// row, a different lot falling each time. Beside them, where the tally is
+// short enough for a plain label, Qt's own message box opened from a button
+// in a window of its own, as the bare program opens it: with the tally's
+// lines as plain text ("bare"), and with the same table the program's box
+// shows ("bare table").
 //
 //   boxtime [repetitions] [length...]     (default 5 repetitions, 10 and 100000)
 //
@@ -17,19 +21,23 @@
 // its end to the end of that repaint (0 where nothing scrolls); "open gap" is
 // the longest wait of a 10 ms ticker while the box then stays open for
 // 200 ms (how responsive the program stays); "closed" from the OK click to the
-// call's return. Prints one tab-separated line per box.
+// call's return. Prints one tab-separated line per box, and last the
+// process's peak resident memory ("peak_kb", VmHWM).
+#include "barebox.h"
 #include "form1.h"
+#include "messagebox_frm.h"
 #include "module1.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
 #include "tray.h"
 #include "words.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QMessageBox>
+#include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -82,8 +90,8 @@ protected:
     {
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
-        auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-        if (!box)
+        auto* box = qobject_cast<QDialog*>(static_cast<QWidget*>(watched)->window());
+        if (!box || !box->isModal())
             return false;
         if (!m_box) {
             m_box = box;
@@ -132,7 +140,9 @@ private:
                 ticker->stop();
                 ticker->deleteLater();
                 m_closeStart = Ms();
-                m_box->button(QMessageBox::Ok)->click();
+                for (QPushButton* button : m_box->findChildren<QPushButton*>())
+                    if (button->isDefault())
+                        button->click();
             }
         });
         ticker->start(10);
@@ -140,7 +150,7 @@ private:
 
     Times& m_times;
     QElapsedTimer m_clock;
-    QPointer<QMessageBox> m_box;
+    QPointer<QDialog> m_box;
     double m_scrollStart = -1;
     bool m_scrollPainted = false;
     double m_lastTick = 0, m_openedAt = 0;
@@ -161,7 +171,21 @@ public:
         m_desktop.MessageBox(prompt, icon, title);
         last.closed = watch.Ms() - watch.m_closeStart;
         m_promptChars = prompt.size();
+        m_lastPrompt = prompt;
     }
+    // Qt's own box with the prompt, opened from the bare window's button.
+    void BareBox(QPushButton* button, const QString& prompt)
+    {
+        last = {};
+        BoxWatch watch(last);
+        m_bare = prompt;
+        watch.Start();
+        button->click();
+        last.closed = watch.Ms() - watch.m_closeStart;
+        m_promptChars = prompt.size();
+    }
+    const QString& LastPrompt() const { return m_lastPrompt; }
+    const QString& BarePrompt() const { return m_bare; }
     void Beep() override {}
     void EndProgram() override { std::exit(1); }
     qsizetype PromptChars() const { return m_promptChars; }
@@ -169,7 +193,19 @@ public:
 private:
     QtDesktop m_desktop;
     qsizetype m_promptChars = 0;
+    QString m_lastPrompt, m_bare;
 };
+
+long long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
 
 void Print(const char* box, int length, int repetition, const TimedDesktop& desktop)
 {
@@ -203,6 +239,15 @@ int main(int argc, char* argv[])
     while (QApplication::activeWindow() != &window && wait.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
+    // The bare program's window, with the button that opens Qt's own box.
+    QWidget bare;
+    bare.setWindowTitle(QStringLiteral("bare"));
+    bare.resize(312, 310);
+    auto* open = new QPushButton(QStringLiteral("OK"), &bare);
+    open->setGeometry(116, 240, 80, 24);
+    QObject::connect(open, &QPushButton::clicked, &bare,
+                     [&] { ShowBareBox(desktop.BarePrompt(), &bare); });
+
     std::printf("platform\t%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
     for (const int length : lengths) {
@@ -212,6 +257,7 @@ int main(int argc, char* argv[])
             names << LotText(length, i);
         tray.NewLottery();
         tray.StartLottery(names, 32767);
+        QString tally;
         for (int r = 0; r < repetitions; ++r) {
             // Lot r lies far off the tray, so this step's fall is its own.
             Module1 state = tray.State();
@@ -219,12 +265,36 @@ int main(int argc, char* argv[])
             tray.Restore(state);
             tray.Command1Click(state.Command1Enabled[0] ? 0 : 1);
             Print("tally", length, r + 1, desktop);
+            tally = desktop.LastPrompt();
         }
         for (int r = 0; r < repetitions; ++r) {
             desktop.MessageBox(Words::AnswerPrompt(names[r % 10]), MsgIcon::Information,
                                Words::TallyTitle());
             Print("answer", length, r + 1, desktop);
         }
+        if (tally.size() > 1000)
+            continue;  // past what a label lays out in bounded time
+        window.hide();
+        bare.show();
+        bare.activateWindow();
+        wait.restart();
+        while (QApplication::activeWindow() != &bare && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        for (int r = 0; r < repetitions; ++r) {
+            desktop.BareBox(open, BoxDisplayText(tally).plain);
+            Print("bare", length, r + 1, desktop);
+        }
+        for (int r = 0; r < repetitions; ++r) {
+            desktop.BareBox(open, BoxDisplayText(tally).text);
+            Print("bare table", length, r + 1, desktop);
+        }
+        bare.hide();
+        window.show();
+        window.activateWindow();
+        wait.restart();
+        while (QApplication::activeWindow() != &window && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    std::printf("peak_kb\t%lld\n", PeakKb());
     return 0;
 }

@@ -158,7 +158,10 @@ void TestPictures::appIconHasEverySize()
 {
     const QIcon icon = Art::AppIcon();
     const QList<int> sizes = Art::IconSizes();
-    QCOMPARE(sizes, (QList<int>{16, 32, 48, 64, 128, 256}));
+    // The window's 32 and its 2x drawing, and the desktop's smallest and
+    // largest, among them.
+    for (int s : {16, 32, 64, 256})
+        QVERIFY2(sizes.contains(s), qPrintable(QString::number(s)));
     const QList<QSize> available = icon.availableSizes();
     for (int s : sizes) {
         QVERIFY2(available.contains(QSize(s, s)), qPrintable(QStringLiteral("no %1 px icon").arg(s)));

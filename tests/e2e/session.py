@@ -79,11 +79,12 @@ class Session:
     # life of the process.
     _opened = False
 
-    def __init__(self, test_name):
+    def __init__(self, test_name, screen="1024x768x24"):
         if Session._opened:
             raise RuntimeError("one session per process: run each test on its own")
         Session._opened = True
         self.test_name = test_name
+        self.screen = screen
         self.binary = os.environ["SOLARIM_BINARY"]
         out = os.environ["SOLARIM_E2E_OUT"]
         # Screenshots and the logs of what the session ran stay in the build
@@ -134,7 +135,7 @@ class Session:
         # The X server picks a free display number itself and tells it.
         r, w = os.pipe()
         self._spawn([os.environ.get("SOLARIM_XVFB", "Xvfb"), "-displayfd", str(w),
-                     "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                     "-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"],
                     "xvfb.log", env=base, pass_fds=(w,))
         os.close(w)
         display = _read_line(r)
@@ -273,8 +274,9 @@ class Session:
 
     # --- the program -------------------------------------------------------
 
-    def launch(self):
-        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    def launch(self, **extra_env):
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   **extra_env)
         self._launches += 1
         process = self._spawn([self.binary], f"solarim-{self._launches}.log", env=env)
         self.log(f"started {self.binary} as {process.pid}")

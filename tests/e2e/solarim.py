@@ -29,7 +29,9 @@ PAGE_MESSAGES = [
 BACK = "<<　戻る(B)"
 NEXT = "次へ(N)  >>"
 FINISH = "完了(F)"
-NUMBER = "数"
+# The number entry, named for the page it is on.
+NUMBER_LOTS = "籤の数（２～１０）"
+NUMBER_FALLS = "決定までの回数（２～１０）"
 SPINNER = "数の増減"
 ROCK_LEFT = "盆を左に揺らす"
 ROCK_RIGHT = "盆を右に揺らす"
@@ -84,10 +86,14 @@ class Box:
         return self.text.split("\n")
 
 
+# A notice reaches a screen reader as a dialog, a warning as an alert.
+BOX_ROLES = {TALLY_TITLE: "dialog", CAUTION: "alert"}
+
+
 def box(program):
     """The message box on screen, if there is one."""
     for window in program.windows():
-        if window.get_role_name() == "alert":
+        if BOX_ROLES.get(window.get_name()) == window.get_role_name():
             return window
     return None
 
@@ -151,7 +157,9 @@ class Wizard:
                 if node.get_name().startswith("籤 ")]
 
     def number(self):
-        return self.control("text", NUMBER)
+        window = self.wait_open()
+        return S.find(window, role="text", name=NUMBER_LOTS) \
+            or S.find(window, role="text", name=NUMBER_FALLS)
 
     def next(self, to_page):
         self.session.press(self.button(NEXT))

@@ -10,8 +10,8 @@ import unittest
 
 import session as S
 from solarim import (AUTO, BACK, FINISH, MAIN_TITLE, MENU_EXIT, MENU_START, MENU_WIZARD, NEXT,
-                     NUMBER, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, ROCK_RIGHT, SPINNER, Tray,
-                     Wizard, lot_field_name, unnamed)
+                     NUMBER_FALLS, NUMBER_LOTS, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, ROCK_RIGHT,
+                     SPINNER, Tray, Wizard, lot_field_name, unnamed)
 
 WINDOW_ROLES = {"frame", "dialog", "window", "alert"}
 ABOUT_TITLE = "ソラリムについて"
@@ -48,9 +48,9 @@ class Accessibility(unittest.TestCase):
             wizard = Wizard(program)
             tab_order = {
                 1: [NEXT],
-                2: [BACK, NEXT, NUMBER, SPINNER],
+                2: [BACK, NEXT, NUMBER_LOTS, SPINNER],
                 3: [BACK, NEXT] + [lot_field_name(i) for i in range(len(lots))],
-                4: [BACK, NEXT, NUMBER, SPINNER],
+                4: [BACK, NEXT, NUMBER_FALLS, SPINNER],
                 5: [BACK, FINISH],
             }
             for page in range(1, 6):

@@ -3,12 +3,24 @@
 """The program's own help window, opened, searched, read and closed as a
 user does it with the keyboard, and as a screen reader finds it."""
 
+import unicodedata
 import unittest
 
+import events
 import session as S
-from solarim import FINISH, HELP_TITLE, MAIN_TITLE, WIZARD, Help, Tray, Wizard, unnamed
+from solarim import FINISH, HELP_BODY, HELP_FIND, HELP_TITLE, MAIN_TITLE, WIZARD, Help, Tray, \
+    Wizard, unnamed
 
 FIRST_TOPIC = "ソラリムとは"
+NOTHING_FOUND = "該当する項目はありません。"
+
+
+def found_line(count):
+    return f"{count} 件の項目が見つかりました。"
+
+
+def folded(text):
+    return unicodedata.normalize("NFKC", text).casefold()
 
 
 def centre(rect):
@@ -135,6 +147,126 @@ class AtStartUp(unittest.TestCase):
             session.keys("ctrl+a", "BackSpace")
             session.wait_until("every topic back", lambda: help.listed() == every)
             session.shot("help-after-wizard")
+            session.keys("Escape")
+            help.wait_closed()
+            self.assertTrue(program.alive())
+
+
+class HeardByScreenReader(unittest.TestCase):
+    """The help as a screen reader user meets it: the contents after a find
+    hold the topics on screen and nothing else, what was found is said, and
+    the arrow keys move a caret through the text."""
+
+    def test_find_and_read(self):
+        with S.Session("help_heard") as session:
+            program = session.launch()
+            Wizard(program).walk(["甲", "乙"])
+            tray = Tray(program)
+            tray.activate()
+            session.keys("F1")
+            help = Help(program)
+            window = help.wait_open()
+            help.wait_topic("the first topic", lambda t: t == FIRST_TOPIC)
+            field = help.find_field()
+            session.wait_until("the find field to take the focus", lambda: S.focused(field))
+            every = help.listed()
+            heard = events.Listener(session, program, [
+                "object:state-changed:showing", "object:state-changed:focused",
+                "object:text-caret-moved"])
+
+            def announced(what, text):
+                # A screen reader speaks a notification as it appears.
+                return heard.wait_for(
+                    f"{what} to be announced", lambda h: h.kind == "object:state-changed:showing"
+                    and h.source == ("notification", text) and h.detail1 == 1)
+
+            def line_under_field():
+                return [n.get_name() for n in S.find_all(window, role="notification")]
+
+            # Typed key by key, as a user types.
+            session.keys("e", "s", "c")
+            session.wait_until("the field to read esc", lambda: S.text(field) == "esc")
+            found = session.wait_until(
+                "the contents to narrow", lambda: (lambda listed: listed if 0 < len(listed) < len(every)
+                                                   else None)(help.listed()))
+            session.log(f"found: {found}")
+            session.shot("found")
+            # The rows a screen reader reads are the topics on screen, in the
+            # contents' order, and no others: every row it lists is showing.
+            contents = S.find(window, role="list", name="目次")
+            rows = [item for item in S.descendants(contents) if item.get_role_name() == "list item"]
+            self.assertEqual([r.get_name() for r in rows], found)
+            self.assertEqual([t for t in every if t in found], found)
+            # How many were found is announced, under the field, and the
+            # contents say it when they take the focus.
+            announced("the count found", found_line(len(found)))
+            self.assertEqual(line_under_field(), [found_line(len(found))])
+            self.assertEqual(contents.get_description(), found_line(len(found)))
+            self.assertTrue(S.focused(field))
+
+            # Down goes into the contents, and the topic chosen there is told
+            # as focused once the list is.
+            heard.clear()
+            session.keys("Down")
+            heard.wait_for("the first topic found to be focused",
+                           lambda h: h.kind == "object:state-changed:focused"
+                           and h.source == ("list item", found[0]) and h.detail1 == 1)
+            last = [h for h in heard.pump() if h.kind == "object:state-changed:focused"
+                    and h.detail1 == 1][-1]
+            self.assertEqual(last.source, ("list item", found[0]))
+            for i, title in enumerate(found):
+                if i:
+                    session.keys("Down")
+                help.wait_topic(f"the topic {title}", lambda t, title=title: t == title)
+                body = S.find(window, name=HELP_BODY)
+                self.assertIn("esc", folded(S.text(body)), title)
+                selected = [item.get_name() for item in S.find_all(contents, role="list item")
+                            if S.focused(item)]
+                self.assertEqual(selected, [title])
+
+            # Nothing found: the note is said.
+            session.keys("alt+s", "End", "z", "z")
+            session.wait_until("the field to read esczz", lambda: S.text(field) == "esczz")
+            session.wait_until("the contents to empty", lambda: help.listed() == [])
+            announced("the note", NOTHING_FOUND)
+            self.assertEqual(line_under_field(), [NOTHING_FOUND])
+            session.shot("nothing-found")
+
+            # Emptied: every topic back, and the line gone.
+            session.keys("ctrl+a", "BackSpace")
+            session.wait_until("every topic back", lambda: help.listed() == every)
+            self.assertEqual(line_under_field(), [])
+
+            # The text has a caret: Down moves it a line at a time, and each
+            # move is told.
+            session.keys("Tab", "Tab")
+            body = S.find(window, name=HELP_BODY)
+            session.wait_until("the text to take the focus", lambda: S.focused(body))
+            text = body.get_text_iface()
+            # From the top of the topic, where the find had left it.
+            session.keys("ctrl+Home")
+            session.wait_until("the caret at the start", lambda: text.get_caret_offset() == 0)
+            heard.clear()
+            from gi.repository import Atspi
+            lines = []
+            for step in range(4):
+                before = text.get_caret_offset()
+                session.keys("Down")
+                moved = heard.wait_for(
+                    f"the caret to move down ({step + 1})",
+                    lambda h, before=before: h.kind == "object:text-caret-moved"
+                    and h.source[1] == HELP_BODY and h.detail1 > before)
+                self.assertEqual(text.get_caret_offset(), moved.detail1)
+                # Read as Orca reads the line the caret has moved to.
+                line = text.get_text_at_offset(moved.detail1, Atspi.TextBoundaryType.LINE_START)
+                lines.append(line.content.strip())
+                self.assertLessEqual(line.start_offset, moved.detail1)
+            session.log(f"lines read: {lines}")
+            self.assertEqual(len(set(lines)), len(lines), lines)
+            self.assertTrue(all(lines), lines)
+            session.shot("caret")
+            heard.close()
+
             session.keys("Escape")
             help.wait_closed()
             self.assertTrue(program.alive())

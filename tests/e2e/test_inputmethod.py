@@ -24,8 +24,7 @@ class NumberEntry(unittest.TestCase):
                 bells.close()
 
     def replace_the_number(self, session, im, bells):
-        session.env.update(IM.PROGRAM_ENV)
-        program = session.launch()
+        program = session.launch(**IM.PROGRAM_ENV)
         wizard = Wizard(program)
         wizard.wait_page(1)
         wizard.next(2)

@@ -71,6 +71,7 @@ class WholeLottery(unittest.TestCase):
                 session.shot("auto")
                 answer = falls.play(FALL_TIMEOUT)
             self.assertEqual(answer.title, TALLY_TITLE)
+            self.assertEqual(answer.window.get_role_name(), "dialog")
             self.assertEqual(answer.text, answer_text(falls.decided()))
             close_box(program, answer)
             session.wait_until("play to stop", lambda: not any(

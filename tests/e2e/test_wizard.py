@@ -2,13 +2,16 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The wizard's refusals and the ways out of it that are not Finish."""
+"""The wizard's refusals, the ways out of it that are not Finish, what a
+screen reader hears of its pages, and keys typed ahead."""
 
+import collections
 import unittest
 
 import session as S
-from solarim import (BACK, CAUTION, FILL_EVERY_LOT, FINISH, MENU_WIZARD, NEXT, SPINNER, Tray, Wizard,
-                     close_box, unnamed, wait_box)
+from solarim import (BACK, CAUTION, FILL_EVERY_LOT, FINISH, MENU_WIZARD, NEXT, NUMBER_FALLS,
+                     NUMBER_LOTS, PAGE_MESSAGES, SPINNER, Tray, Wizard, close_box, unnamed,
+                     wait_box)
 
 
 class Refusal(unittest.TestCase):
@@ -30,9 +33,14 @@ class Refusal(unittest.TestCase):
             self.assertEqual(found.window.get_role_name(), "alert")
             self.assertEqual(unnamed(found.window), [])
             close_box(program, found)
-            # Still page 3, every field as it was.
+            # Still page 3, every field as it was, and the user taken to the
+            # lot that is missing.
             self.assertEqual(wizard.page(), 3)
             self.assertEqual([S.text(f) for f in fields], ["松", "", "竹"])
+            # No window manager gives the wizard back its activation: the user
+            # clicks its instruction, which takes no focus of its own.
+            session.click(S.find(wizard.window(), role="label"))
+            session.wait_until("the focus on the empty lot", lambda: S.focused(fields[1]))
             session.shot("page3-kept")
             # A blank is text.
             S.set_text(fields[1], " ")
@@ -155,6 +163,123 @@ class EntryAndFocus(unittest.TestCase):
             program.wait_gone("the wizard", starts="神籤ウイザード")
             self.assertEqual(Tray(program).lots(), lots)
             session.shot("ready")
+
+
+Heard = collections.namedtuple("Heard", "role name description")
+
+
+class FocusNews:
+    """What a screen reader is told of the focus: every focus event, with the
+    name and description its object has when the event comes."""
+
+    def __init__(self):
+        from gi.repository import Atspi, GLib
+        self._context = GLib.MainContext.default()
+        self._heard = []
+        self._listener = Atspi.EventListener.new(self._on_event)
+        self._listener.register("object:state-changed:focused")
+
+    def _on_event(self, event):
+        if event.detail1 != 1:
+            return
+        source = event.source
+        try:
+            self._heard.append(Heard(source.get_role_name(), source.get_name(),
+                                     source.get_description()))
+        except Exception:  # noqa: BLE001  (an object gone meanwhile)
+            pass
+
+    def heard(self):
+        while self._context.pending():
+            self._context.iteration(False)
+        return list(self._heard)
+
+    def clear(self):
+        self.heard()
+        self._heard.clear()
+
+
+class PagesSpoken(unittest.TestCase):
+    """After every step a screen reader is told of the focus on something that
+    tells the new page's instruction, while the keyboard's focus stays on the
+    button pressed; the number entry says which number it takes."""
+
+    def test_each_page(self):
+        lots = ["一", "二"]
+        with S.Session("pages_spoken") as session:
+            news = FocusNews()
+            program = session.launch()
+            wizard = Wizard(program)
+            window = wizard.wait_page(1)
+            self.assertEqual(window.get_description(), PAGE_MESSAGES[0])
+            next_button = wizard.button(NEXT)
+            session.wait_until("the focus on Next", lambda: S.focused(next_button))
+            self.assertEqual(next_button.get_description(), PAGE_MESSAGES[0])
+
+            def step(keys, page, focus):
+                news.clear()
+                session.keys(*keys)
+                window = wizard.wait_page(page)
+                message = PAGE_MESSAGES[page - 1]
+                told = session.wait_until(
+                    f"a screen reader to be told of page {page}",
+                    lambda: [h for h in news.heard() if message in (h.name, h.description)])
+                session.log(f"page {page}: told of {told[-1].role} {told[-1].name!r}")
+                button = wizard.button(focus)
+                session.wait_until(f"the focus on {focus}", lambda: S.focused(button))
+                self.assertEqual(button.get_description(), message)
+                self.assertEqual(window.get_description(), message)
+                entry = {2: NUMBER_LOTS, 4: NUMBER_FALLS}.get(page)
+                if entry:
+                    self.assertIsNotNone(S.find(window, role="text", name=entry),
+                                         f"the entry named {entry} on page {page}")
+
+            # Pressed again and again with the focus where it is, pressed by
+            # access key, and with the focus handed on to Finish and back.
+            step(["Return"], 2, NEXT)
+            step(["Return"], 3, NEXT)
+            wizard.write_lots(lots)
+            session.shot("page3")
+            step(["Return"], 4, NEXT)
+            step(["Return"], 5, FINISH)
+            step(["alt+b"], 4, BACK)
+            step(["Return"], 3, BACK)
+            step(["alt+n"], 4, NEXT)
+            step(["alt+b"], 3, BACK)
+            step(["Return"], 2, BACK)
+            step(["Return"], 1, NEXT)
+            session.shot("page1-again")
+
+
+class TypeAhead(unittest.TestCase):
+    """Keys typed right after an access key reach the page it leads to."""
+
+    def test_keys_after_an_access_key(self):
+        with S.Session("type_ahead") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            next_button = wizard.button(NEXT)
+            session.wait_until("the focus on Next", lambda: S.focused(next_button))
+
+            def at_once(*keys):
+                session.xdotool("key", "--delay", "10", *keys)
+
+            at_once("alt+n", "alt+n")
+            wizard.wait_page(3)
+            session.wait_until("2 lot fields", lambda: len(wizard.lot_fields()) == 2)
+            session.shot("alt-n-twice")
+            at_once("alt+b", "alt+b")
+            wizard.wait_page(1)
+            at_once("alt+n", "Tab", "ctrl+a", "3")
+            session.wait_until("the entry to read 3", lambda: S.text(wizard.number()) == "3")
+            self.assertEqual(wizard.page(), 2)
+            session.shot("count-typed-ahead")
+            at_once("alt+n", "Tab")
+            wizard.wait_page(3)
+            fields = session.wait_until("3 lot fields", lambda: len(wizard.lot_fields()) == 3
+                                        and wizard.lot_fields())
+            session.wait_until("the focus in the first lot", lambda: S.focused(fields[0]))
 
 
 class CloseEndsProgram(unittest.TestCase):

@@ -26,7 +26,9 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,6 +49,20 @@ QStringList Listed(const help_frm* help)
     return titles;
 }
 
+// The rows of the contents as a screen reader reads them, in order. Read
+// afresh, as a screen reader does once told that the list has changed.
+QStringList HeardListed(const help_frm* help)
+{
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(help->List1)));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(help->List1);
+    QStringList titles;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->role() == QAccessible::ListItem)
+            titles << list->child(i)->text(QAccessible::Name);
+    return titles;
+}
+
 QStringList Titles(const HelpBook& book, const QList<qsizetype>& indices)
 {
     QStringList titles;
@@ -54,6 +70,24 @@ QStringList Titles(const HelpBook& book, const QList<qsizetype>& indices)
         titles << book.Topics()[i].title;
     return titles;
 }
+
+QString Description(const QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->text(QAccessible::Description);
+}
+
+// Counts the times a widget appeared.
+class ShowCount final : public QObject {
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shown += event->type() == QEvent::Show;
+        return false;
+    }
+};
 
 // Counts the times a modal window blocked the help window.
 class BlockWatch final : public QObject {
@@ -108,6 +142,8 @@ private slots:
     void usableBesideModalStartupWizard();
     void find_data();
     void find();
+    void findIsAnnounced();
+    void caretReadsLineByLine();
     void foundTopicShowsWords();
     void enterInFindOpensFirstFound();
     void followLinkByKeyboard();
@@ -305,6 +341,7 @@ void TstHelp::find()
     help_frm* help = rig.openHelp();
     const HelpBook book;
     help->ShowTopic(QStringLiteral("menu.html"));
+    QCOMPARE(HeardListed(help).size(), book.Topics().size());
     TypeText(help->Text1, query);
 
     const QStringList listed = Listed(help);
@@ -314,8 +351,16 @@ void TstHelp::find()
     QCOMPARE(listed.isEmpty(), oneFound.isEmpty());
     if (!oneFound.isEmpty())
         QVERIFY2(listed.contains(oneFound), qPrintable(listed.join(QLatin1Char(' '))));
-    // The note shows exactly when nothing is listed.
-    QCOMPARE(help->Label1->isVisible(), listed.isEmpty());
+    // A screen reader reads the same rows, named as shown: no row it does
+    // not show stands in.
+    QCOMPARE(HeardListed(help), listed);
+    QCOMPARE(help->List1->count(), listed.size());
+    // Under the field: how many were found, or the note that none were.
+    QCOMPARE(help->Label1->isVisible(), !query.isEmpty());
+    if (listed.isEmpty())
+        QCOMPARE(help->Label1->text(), QStringLiteral("該当する項目はありません。"));
+    else if (!query.isEmpty())
+        QCOMPARE(help->Label1->text(), QStringLiteral("%1 件の項目が見つかりました。").arg(listed.size()));
     // The topic on show stays, chosen in the list only while it is listed.
     QCOMPARE(help->Topic(), QStringLiteral("menu.html"));
     const bool menuListed = listed.contains(QStringLiteral("メニューのコマンド"));
@@ -326,8 +371,102 @@ void TstHelp::find()
     // Emptied again, every topic is back.
     help->Text1->clear();
     QCOMPARE(Listed(help).size(), book.Topics().size());
+    QCOMPARE(HeardListed(help), Listed(help));
     QVERIFY(!help->Label1->isVisible());
     QCOMPARE(help->List1->currentItem()->text(), QStringLiteral("メニューのコマンド"));
+}
+
+void TstHelp::findIsAnnounced()
+{
+    Rig rig;
+    help_frm* help = rig.openHelp();
+    const HelpBook book;
+    const QString hint = Description(help->Text1);
+    QVERIFY(!hint.isEmpty());
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(help->Label1);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    ShowCount appeared;
+    help->Label1->installEventFilter(&appeared);
+    const auto said = [&](const QString& query) {
+        const qsizetype found = book.Find(query).size();
+        return found ? QStringLiteral("%1 件の項目が見つかりました。").arg(found)
+                     : QStringLiteral("該当する項目はありません。");
+    };
+    // Typed key by key. A screen reader speaks a notification as it
+    // appears, while the focus stays in the field: the note under the field
+    // appears anew each time it has something new to say, and only then.
+    const QString typed = QStringLiteral("盆を揺ｚ");
+    QString last;
+    int changes = 0;
+    for (QChar c : typed) {
+        TypeText(help->Text1, QString(c));
+        const QString expected = said(help->Text1->text());
+        changes += expected != last;
+        last = expected;
+        QVERIFY(help->Label1->isVisible());
+        QCOMPARE(help->Label1->text(), expected);
+        QCOMPARE(note->text(QAccessible::Name), expected);
+        QCOMPARE(appeared.shown, changes);
+        // The contents say it too when they take the focus.
+        QCOMPARE(Description(help->List1), expected);
+        QCOMPARE(Description(help->Text1), hint);
+    }
+    QVERIFY(changes >= 3);
+    QCOMPARE(last, QStringLiteral("該当する項目はありません。"));
+
+    // Emptied: every topic back, and the note gone.
+    help->Text1->clear();
+    QVERIFY(!help->Label1->isVisible());
+    QCOMPARE(Description(help->List1), QString());
+    QCOMPARE(HeardListed(help).size(), book.Topics().size());
+}
+
+void TstHelp::caretReadsLineByLine()
+{
+    Rig rig;
+    help_frm* help = rig.openHelp();
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->ShowTopic(QStringLiteral("numbers.html"));
+    QTextBrowser* text = help->Browser1;
+    text->setFocus(Qt::TabFocusReason);
+    text->moveCursor(QTextCursor::Start);
+    QAccessibleTextInterface* access = QAccessible::queryAccessibleInterface(text)->textInterface();
+    QVERIFY(access);
+
+    // The line the caret is on, counted through the text in reading order.
+    const auto line = [text] {
+        const QTextCursor caret = text->textCursor();
+        int count = 0;
+        for (QTextBlock block = text->document()->begin(); block != caret.block(); block = block.next())
+            count += block.layout()->lineCount();
+        return count + caret.block().layout()->lineForTextPosition(caret.positionInBlock()).lineNumber();
+    };
+    const QString before = text->toPlainText();
+    for (int down = 1; down <= 6; ++down) {
+        QTest::keyClick(help->windowHandle(), Qt::Key_Down);
+        QCOMPARE(line(), down);
+        // A screen reader finds the caret there, on a line of its own.
+        QCOMPARE(access->cursorPosition(), text->textCursor().position());
+        int start = 0;
+        int end = 0;
+        const QString heard = access->textAtOffset(access->cursorPosition(), QAccessible::LineBoundary,
+                                                   &start, &end);
+        QVERIFY2(start <= access->cursorPosition() && access->cursorPosition() <= end,
+                 qPrintable(heard));
+        QVERIFY(!heard.trimmed().isEmpty() || text->textCursor().block().text().isEmpty());
+    }
+    QTest::keyClick(help->windowHandle(), Qt::Key_Up);
+    QCOMPARE(line(), 5);
+    // It reads; it never writes.
+    QTest::keyClick(help->windowHandle(), Qt::Key_X);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Delete);
+    QCOMPARE(text->toPlainText(), before);
+    QVERIFY(!text->textCursor().hasSelection());
+    // Tab still goes from link to link.
+    QTest::keyClick(help->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(help->focusWidget(), text);
+    QVERIFY(!text->textCursor().charFormat().anchorHref().isEmpty());
 }
 
 void TstHelp::foundTopicShowsWords()

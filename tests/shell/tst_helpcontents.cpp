@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "numbertext.h"
 #include "programrig.h"
 #include "scriptedrandom.h"
 #include "version_frm.h"
@@ -38,6 +39,7 @@ private slots:
     void everyLinkResolves();
     void picturesAtScreenRatio();
     void everyQuotedCaptionIsReal();
+    void numberTablesAreTrue();
 
 private:
     QStringList m_warnings;
@@ -325,7 +327,11 @@ void TstHelpContents::everyQuotedCaptionIsReal()
 
     rig.form.findChild<QAction*>(QStringLiteral("menuversion"))->trigger();
     captions << ShownIn(rig.form.About());
-    captions << ShownIn(rig.openHelp());
+    help_frm* help = rig.openHelp();
+    captions << ShownIn(help);
+    // A find that finds nothing: its note.
+    help->Text1->setText(QStringLiteral("ｚｚｚ"));
+    captions << ShownIn(help);
 
     const QRegularExpression quoted(QStringLiteral("(.)<span class=\"ui\">(.*?)</span>(.)"));
     const HelpBook book;
@@ -344,6 +350,78 @@ void TstHelpContents::everyQuotedCaptionIsReal()
         }
     }
     QVERIFY(checked >= 30);
+}
+
+void TstHelpContents::numberTablesAreTrue()
+{
+    // The two tables of the page on the number entry, played on the wizard's
+    // entry: what a whole content does when it comes at once, pasted, and
+    // what keys typed one by one leave. Each claim of the page is checked:
+    // the number read, whether the content stays, and the beeps.
+    const HelpBook book;
+    const qsizetype page = book.IndexOf(book.Url(QStringLiteral("numbers.html")));
+    QVERIFY(page >= 0);
+    const QString html = book.Topics()[page].html;
+    const qsizetype typedAt = html.indexOf(QStringLiteral("name=\"typed\""));
+    QVERIFY(typedAt > 0);
+    const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>"));
+    const QRegularExpression beeps(QStringLiteral("ビープ音[^。]*?(\\d+)回"));
+    const auto beepsSaid = [&](const QString& outcome) {
+        const auto said = beeps.match(outcome);
+        return said.hasMatch() ? said.captured(1).toInt() : 0;
+    };
+
+    Rig rig;
+    rig.form.ShowWizard(Form1::WizardMode::Modeless);
+    Form2* wizard = rig.form.Wizard();
+    Button(wizard, "Command3")->click();
+    QCOMPARE(wizard->Page(), 2);
+    QLineEdit* entry = wizard->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    const auto fresh = [&] {
+        entry->setText(QStringLiteral("5"));
+        entry->selectAll();
+        return rig.desktop.beeps;
+    };
+
+    int whole = 0;
+    int typed = 0;
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        const auto found = it.next();
+        const QString first = Unescape(found.captured(1));
+        const QString second = Unescape(found.captured(2));
+        const QString outcome = Unescape(found.captured(3));
+        if (found.capturedStart() < typedAt) {
+            // 欄の中身 | 読まれる数 | どうなるか
+            const QStringList contents = first.split(QStringLiteral("、"));
+            const QStringList read = second.split(QStringLiteral("、"));
+            QCOMPARE(contents.size(), read.size());
+            for (qsizetype i = 0; i < contents.size(); ++i) {
+                const QString where = QStringLiteral("pasted %1: ").arg(contents[i]);
+                QCOMPARE(NumericValue(contents[i]), read[i].toDouble());
+                const int before = fresh();
+                entry->insert(contents[i]);  // as a paste replaces the selection
+                const bool emptied = outcome.contains(QStringLiteral("空になり"));
+                QVERIFY2(emptied || outcome.contains(QStringLiteral("そのまま")), qPrintable(where + outcome));
+                QCOMPARE(entry->text(), emptied ? QString() : contents[i]);
+                QCOMPARE(rig.desktop.beeps - before, beepsSaid(outcome));
+                ++whole;
+            }
+        } else {
+            // 打つキー | どうなるか | 残る中身
+            const QStringList keys = first.split(QLatin1Char(' '));
+            const QString left = outcome;
+            const int before = fresh();
+            for (const QString& key : keys) {
+                QCOMPARE(key.size(), 1);
+                QTest::keyClick(entry, key[0].toLatin1());
+            }
+            QCOMPARE(entry->text(), left == QStringLiteral("（空）") ? QString() : left);
+            QCOMPARE(rig.desktop.beeps - before, beepsSaid(second));
+            ++typed;
+        }
+    }
+    QVERIFY(whole >= 7);
+    QVERIFY(typed >= 3);
 }
 
 QTEST_MAIN(TstHelpContents)

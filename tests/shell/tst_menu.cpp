@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,8 @@ private slots:
     void helpCommand();
     void aboutWindow();
     void aboutOkClosesOnlyAbout();
+    void aboutKeys_data();
+    void aboutKeys();
 };
 
 void TstMenu::menuTree()
@@ -261,6 +264,12 @@ void TstMenu::aboutWindow()
     QVERIFY(access);
     QCOMPARE(access->role(), QAccessible::Dialog);
     QCOMPARE(access->text(QAccessible::Name), QStringLiteral("ソラリムについて"));
+    // Its description says what its labels say: a screen reader reads that
+    // when the window opens.
+    QCOMPARE(access->text(QAccessible::Description),
+             QStringLiteral("神籤あそび シリーズ、ソラリム、ver " SOLARIM_PROJECT_VERSION "、ソラリム制作室"));
+    for (QLabel* label : {about->Label1, about->Label2, about->Label4, about->Label3})
+        QVERIFY(access->text(QAccessible::Description).contains(label->text()));
 
     QCOMPARE(about->Picture1->geometry(), QRect(8, 8, 33, 33));
     QVERIFY(!about->Picture1->pixmap().isNull());
@@ -301,6 +310,44 @@ void TstMenu::aboutOkClosesOnlyAbout()
     QCOMPARE(rig.desktop.ends, 0);
     rig.trigger("menuversion");
     QVERIFY(rig.form.About());
+}
+
+void TstMenu::aboutKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("held");  // the key's auto-repeat
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false << true;
+    // The Enter that chose the window from the menu, still held.
+    QTest::newRow("held Enter") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << false << false;
+}
+
+void TstMenu::aboutKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, held);
+    QFETCH(bool, closes);
+    Rig rig;
+    rig.trigger("menuversion");
+    QPointer<version_frm> about = rig.form.About();
+    about->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QCOMPARE(QApplication::focusWidget(), about->Command1);
+    if (held) {
+        // Delivered to the focus as the desktop delivers a repeat.
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(about->Command1, &press);
+    } else {
+        QTest::keyClick(about->windowHandle(), Qt::Key(key));
+    }
+    rig.settle();
+    QCOMPARE(!about, closes);
+    QVERIFY(rig.form.isVisible());
+    QCOMPARE(rig.desktop.ends, 0);
 }
 
 QTEST_MAIN(TstMenu)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "promptview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -64,6 +65,11 @@ private slots:
     void rewrapsToItsWidth();
     void columnsLineUp();
     void copiesTheWholeText();
+    void selectsWithTheKeys_data();
+    void selectsWithTheKeys();
+    void selectsWithTheMouse();
+    void caretScrollsTheView();
+    void readAsLines();
 };
 
 void TstPromptView::opensAtTheStart_data()
@@ -190,6 +196,120 @@ void TstPromptView::copiesTheWholeText()
     QVERIFY(view);
     QTest::keySequence(view.get(), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void TstPromptView::selectsWithTheKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");  // each with Shift
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("three characters") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0 << 3;
+    QTest::newRow("to the end of the line") << QList<int>{Qt::Key_End} << 0 << 3;
+    QTest::newRow("a line down") << QList<int>{Qt::Key_Down} << 0 << 4;
+    QTest::newRow("down and back") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0 << 4;
+    QTest::newRow("right, then back over it") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 0 << 1;
+}
+
+void TstPromptView::selectsWithTheKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const QString text = QStringLiteral("梅\t1\n桜\t0\n松\t2\n");
+    const auto view = Shown(text);
+    QVERIFY(view);
+    view->setFocus();
+    for (const int key : keys)
+        QTest::keyClick(view.get(), Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(view->SelectedText(), text.mid(from, to - from));
+    // Ctrl+C copies the part, Ctrl+A then Ctrl+C the whole.
+    QTest::keySequence(view.get(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(from, to - from));
+    QTest::keySequence(view.get(), QKeySequence::SelectAll);
+    QTest::keySequence(view.get(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // A move without Shift leaves no selection: the whole text again.
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    QCOMPARE(view->SelectedText(), QString());
+}
+
+void TstPromptView::selectsWithTheMouse()
+{
+    const QString text = Words(5000, 5);
+    const auto view = Shown(text);
+    QVERIFY(view);
+    QWidget* area = view->viewport();
+    const int line = view->fontMetrics().lineSpacing();
+    // From the start of the first line to the middle of the third.
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(1, line / 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(area->width() / 2, line * 2 + line / 2),
+                     area->mapToGlobal(QPointF(area->width() / 2, line * 2 + line / 2)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drag);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(area->width() / 2, line * 2 + line / 2));
+    const QString selected = view->SelectedText();
+    const QString inSight = view->TextInSight();
+    QVERIFY2(selected.size() > 20, qPrintable(selected));
+    QVERIFY(text.startsWith(selected));
+    QVERIFY(selected.size() < inSight.size());
+    QVERIFY(view->hasFocus());
+    QTest::keySequence(view.get(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+}
+
+void TstPromptView::caretScrollsTheView()
+{
+    const QString text = QStringLiteral("梅\t1\n").repeated(400);
+    const auto view = Shown(text);
+    QVERIFY(view);
+    view->setFocus();
+    QScrollBar* bar = view->verticalScrollBar();
+    const int page = bar->pageStep();
+    // The caret runs down the page before the view moves, then takes it along.
+    for (int n = 0; n < page - 1; ++n)
+        QTest::keyClick(view.get(), Qt::Key_Down);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QCOMPARE(bar->value(), 2);
+    QCOMPARE(view->Caret(), qsizetype(4 * (page + 1)));
+    // Ctrl+End takes it to the end, and the last line into sight.
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->Caret(), text.size());
+    QVERIFY(view->TextInSight().endsWith(QStringLiteral("梅\t1\n梅\t1\n")));
+}
+
+void TstPromptView::readAsLines()
+{
+    const QString text = Words(3000, 6) + QStringLiteral("\t1\n竹\t0\n");
+    const auto view = Shown(text, {300, 2000});
+    QVERIFY(view);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(view.get());
+    QAccessibleTextInterface* readable = spoken->textInterface();
+    QVERIFY(readable);
+    QCOMPARE(readable->characterCount(), int(text.size()));
+    // Line by line as a reader steps through it, the lines are the ones on
+    // the screen, and nothing is left out between them.
+    QString read;
+    int lines = 0;
+    for (int at = 0; at < readable->characterCount(); ++lines) {
+        int start = -1, end = -1;
+        read += readable->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, at);
+        QVERIFY(end > at);
+        at = end;
+    }
+    QCOMPARE(read, text);
+    QCOMPARE(read, view->TextInSight());
+    QVERIFY(lines > 3);
+    int start = -1, end = -1;
+    QCOMPARE(readable->textAfterOffset(0, QAccessible::ParagraphBoundary, &start, &end),
+             QStringLiteral("竹\t0\n"));
+    // The caret a reader follows is the view's.
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QVERIFY(view->Caret() > 0);
+    QCOMPARE(readable->cursorPosition(), int(view->Caret()));
 }
 
 QTEST_MAIN(TstPromptView)

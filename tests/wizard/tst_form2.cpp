@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWindow>
 
@@ -121,6 +123,36 @@ struct Rig {
     }
 };
 
+// One event of an input method, as fcitx5 with Mozc sends them: turned on,
+// it shows an empty composition; each key typed shows the composition so
+// far; Enter commits it and shows an empty one again; Esc or Backspace on
+// the last character shows an empty one without a commit; moving the focus
+// away commits it alone.
+struct ImStep {
+    QString preedit;
+    QString commit;
+};
+
+ImStep Preedit(const QString& text) { return {text, QString()}; }
+ImStep Commit(const QString& text) { return {QString(), text}; }
+
+void Send(QWidget* entry, const ImStep& step)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (step.commit.isEmpty()) {
+        if (!step.preedit.isEmpty()) {
+            QTextCharFormat underline;
+            underline.setFontUnderline(true);
+            attributes.append({QInputMethodEvent::TextFormat, 0, int(step.preedit.size()), underline});
+        }
+        attributes.append({QInputMethodEvent::Cursor, int(step.preedit.size()), 1});
+    }
+    QInputMethodEvent event(step.preedit, attributes);
+    if (!step.commit.isEmpty())
+        event.setCommitString(step.commit);
+    QApplication::sendEvent(entry, &event);
+}
+
 QString focusName()
 {
     const QWidget* w = QApplication::focusWidget();
@@ -133,6 +165,8 @@ void processDeferredDeletes()
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ImStep)
 
 class TstForm2 : public QObject {
     Q_OBJECT
@@ -158,14 +192,22 @@ private slots:
     void typing();
     void inputMethodCommit_data();
     void inputMethodCommit();
+    void inputMethodComposition_data();
+    void inputMethodComposition();
     void pasteReachesTen();
     void spinner();
     void tabOrder_data();
     void tabOrder();
     void enterAndEscape();
     void accessKeys();
+    void typeAhead_data();
+    void typeAhead();
     void focusAfterStep_data();
     void focusAfterStep();
+    void pageSpoken_data();
+    void pageSpoken();
+    void lotIsOneLine_data();
+    void lotIsOneLine();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
@@ -294,8 +336,8 @@ void TstForm2::fonts()
 
     // Where the first face is missing, the Japanese one must be the one used.
     if (!QFontDatabase::families().contains(Gothic)) {
-        QVERIFY2(QFontDatabase::families().contains(QStringLiteral("IPAPGothic")),
-                 "the IPA P Gothic font is not installed");
+        if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic")))
+            QSKIP("IPA P Gothic is not installed (Debian: fonts-ipafont-gothic)");
         QCOMPARE(QFontInfo(rig.label1()->font()).family(), QStringLiteral("IPAPGothic"));
         QCOMPARE(QFontInfo(rig.next()->font()).family(), QStringLiteral("IPAPGothic"));
     }
@@ -408,6 +450,8 @@ void TstForm2::refusal()
     QCOMPARE(rig.visibleLotFields(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.text2(i)->text(), names[i]);
+    // The user is taken to the lot that is missing.
+    QCOMPARE(rig.form->focusWidget(), rig.text2(int(names.indexOf(QStringLiteral("")))));
     QVERIFY(rig.text1()->isHidden());
     QVERIFY(rig.next()->isEnabled());
     QVERIFY(!rig.finish()->isEnabled());
@@ -654,6 +698,58 @@ void TstForm2::inputMethodCommit()
     QCOMPARE(rig.desktop.beeps, beeps);
 }
 
+void TstForm2::inputMethodComposition_data()
+{
+    QTest::addColumn<bool>("selected");  // the entry's 2 selected, else the cursor after it
+    QTest::addColumn<QList<ImStep>>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    const ImStep on = Preedit(QString());
+    QTest::newRow("３ over the selected 2")
+        << true << QList<ImStep>{on, Preedit("３"), Commit("３"), Preedit("")} << "３" << 0;
+    QTest::newRow("１０ in one composition")
+        << true << QList<ImStep>{on, Preedit("１"), Preedit("１０"), Commit("１０"), Preedit("")}
+        << "１０" << 0;
+    QTest::newRow("committed as the focus leaves")
+        << true << QList<ImStep>{on, Preedit("５"), Commit("５")} << "５" << 0;
+    // What is committed meets the rule of a typed edit.
+    QTest::newRow("１ alone") << true << QList<ImStep>{on, Preedit("１"), Commit("１"), Preedit("")}
+                             << "" << 2;
+    QTest::newRow("cancelled, the entry left empty")
+        << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "" << 1;
+    QTest::newRow("０ after the 2 makes 20")
+        << false << QList<ImStep>{on, Preedit("０"), Commit("０"), Preedit("")} << "" << 2;
+}
+
+void TstForm2::inputMethodComposition()
+{
+    QFETCH(bool, selected);
+    QFETCH(QList<ImStep>, steps);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    rig.text1()->setFocus();
+    if (selected)
+        rig.text1()->selectAll();
+    else
+        rig.text1()->end(false);
+    rig.desktop.beeps = 0;
+
+    for (const ImStep& step : steps) {
+        Send(rig.text1(), step);
+        // While the composition shows, the entry takes what it is given.
+        if (!step.preedit.isEmpty())
+            QCOMPARE(rig.desktop.beeps, 0);
+    }
+
+    QCOMPARE(rig.text1()->text(), text);
+    QCOMPARE(rig.desktop.beeps, beeps);
+    QCOMPARE(int(rig.form->Page()), 2);
+}
+
 void TstForm2::pasteReachesTen()
 {
     Rig rig;
@@ -778,20 +874,64 @@ void TstForm2::accessKeys()
     Rig rig;
     rig.showActive();
     QTest::keyClick(rig.form, Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(int(rig.form->Page()), 2);
+    QCOMPARE(int(rig.form->Page()), 2);
     QTest::keyClick(rig.form, Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(int(rig.form->Page()), 1);
+    QCOMPARE(int(rig.form->Page()), 1);
 
     // Finish too takes the focus with its key, then closes the wizard.
     rig.random.pushScatter(3);
     rig.walkTo(5);
     rig.back()->setFocus();
+    QString focusAtPress;
+    connect(rig.finish(), &QPushButton::pressed, [&] { focusAtPress = focusName(); });
     QTest::keyClick(rig.back(), Qt::Key_F, Qt::AltModifier);
-    QCOMPARE(focusName(), QStringLiteral("Command4"));
-    QTRY_VERIFY(rig.form.isNull());
+    QCOMPARE(focusAtPress, QStringLiteral("Command4"));
+    QVERIFY(!rig.form->isVisible());
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
     QCOMPARE(int(rig.lottery().LastLot), 2);
     QVERIFY(!rig.random.exhausted);
     QCOMPARE(rig.desktop.ends, 0);
+}
+
+void TstForm2::typeAhead_data()
+{
+    QTest::addColumn<QStringList>("keys");  // each to wherever the focus is, with no wait
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("lotFields");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("Alt+N Alt+N") << QStringList{"Alt+N", "Alt+N"} << 3 << "2" << 2 << "Command3";
+    QTest::newRow("Alt+N, a new count")
+        << QStringList{"Alt+N", "Tab", "Ctrl+A", "3"} << 2 << "3" << 0 << "Text1";
+    QTest::newRow("Alt+N, a new count, Alt+N")
+        << QStringList{"Alt+N", "Tab", "Ctrl+A", "3", "Alt+N"} << 3 << "3" << 3 << "Command3";
+    QTest::newRow("Alt+N Alt+B Alt+N")
+        << QStringList{"Alt+N", "Alt+B", "Alt+N"} << 2 << "2" << 0 << "Command3";
+}
+
+void TstForm2::typeAhead()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, page);
+    QFETCH(QString, entry);
+    QFETCH(int, lotFields);
+    QFETCH(QString, focus);
+    Rig rig;
+    rig.showActive();
+
+    for (const QString& key : keys) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QTest::keyClick(QApplication::focusWidget(), combination.key(),
+                        combination.keyboardModifiers());
+    }
+
+    QCOMPARE(int(rig.form->Page()), page);
+    QCOMPARE(rig.text1()->text(), entry);
+    QCOMPARE(rig.visibleLotFields(), lotFields);
+    QCOMPARE(focusName(), focus);
+    QCOMPARE(rig.desktop.beeps, 0);
 }
 
 void TstForm2::focusAfterStep_data()
@@ -886,12 +1026,13 @@ void TstForm2::focusAfterStep()
         QTRY_VERIFY(!pressed->isDown());
     } else {
         const QChar key = pressed->text().at(pressed->text().indexOf(u'&') + 1);
+        QString focusAtPress;
+        connect(pressed, &QPushButton::pressed, [&] { focusAtPress = focusName(); });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key.unicode()), Qt::AltModifier);
-        // The key takes the focus at once, as a mouse press does; the click
-        // follows once the button has shown itself pressed.
+        // The key takes the focus, as a mouse press does, and clicks at once.
         if (pressed->isEnabled())
-            QCOMPARE(focusName(), button);
-        QTRY_VERIFY(!pressed->isDown());
+            QCOMPARE(focusAtPress, button);
+        QVERIFY(!pressed->isDown());
     }
 
     QCOMPARE(int(rig.form->Page()), after);
@@ -900,6 +1041,132 @@ void TstForm2::focusAfterStep()
     QVERIFY(now->isVisible());
     QVERIFY(now->isEnabled());
     QCOMPARE(rig.desktop.beeps, emptyEntry ? 1 : 0);
+}
+
+void TstForm2::pageSpoken_data()
+{
+    QTest::addColumn<QString>("way");  // mouse, enter, key (the access key) or reader
+
+    for (const char* way : {"mouse", "enter", "key", "reader"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+void TstForm2::pageSpoken()
+{
+    QFETCH(QString, way);
+    Rig rig;
+    rig.showActive();
+    const auto description = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(rig.text1());
+    // The first page is presented with the window.
+    QCOMPARE(description(rig.form), Pages[0].message);
+    QCOMPARE(description(rig.next()), Pages[0].message);
+
+    for (const QChar step : QStringLiteral("NNNNBBBB")) {
+        if (rig.form->Page() == 3) {
+            for (int i = 0; i < rig.form->LotCount(); ++i)
+                rig.text2(i)->setText(QStringLiteral("籤"));
+        }
+        QPushButton* pressed = step == u'N' ? rig.next() : rig.back();
+        if (way == u"enter")
+            pressed->setFocus();
+        const int before = rig.form->Page();
+
+        if (way == u"mouse") {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        } else if (way == u"enter") {
+            QTest::keyClick(pressed, Qt::Key_Return);
+        } else if (way == u"key") {
+            const QChar key = pressed->text().at(pressed->text().indexOf(u'&') + 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key.unicode()), Qt::AltModifier);
+        } else {
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(pressed);
+            access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(rig.form->Page() != before);
+        }
+
+        const int page = rig.form->Page();
+        QCOMPARE(page, before + (step == u'N' ? 1 : -1));
+        const QString message = Pages[page - 1].message;
+        const QString where = QStringLiteral("page %1").arg(page);
+        // The window, its illustration and the button with the focus tell
+        // the page's instruction; the other buttons nothing of it.
+        QCOMPARE(description(rig.form), message);
+        QCOMPARE(description(rig.image1()), message);
+        for (QPushButton* b : {rig.back(), rig.next(), rig.finish()}) {
+            QVERIFY2(description(b) == (b->hasFocus() ? message : QString()),
+                     qPrintable(where + QLatin1Char(' ') + b->objectName()));
+        }
+        QVERIFY2(QApplication::focusWidget()->inherits("QPushButton"), qPrintable(where));
+        if (page == 2)
+            QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("籤の数（２～１０）"));
+        if (page == 4)
+            QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("決定までの回数（２～１０）"));
+    }
+}
+
+void TstForm2::lotIsOneLine_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAfter");
+
+    const auto row = [](const char* name, const QString& pasted, const QString& text) {
+        QTest::newRow(name) << QString() << 0 << pasted << text << int(text.size());
+    };
+    row("TAB", QStringLiteral("梅\t1"), QStringLiteral("梅 1"));
+    row("LF", QStringLiteral("上\n下"), QStringLiteral("上 下"));
+    row("CR", QStringLiteral("上\r下"), QStringLiteral("上 下"));
+    row("CR LF is one break", QStringLiteral("上\r\n下"), QStringLiteral("上 下"));
+    row("lines of a list", QStringLiteral("一\r\n二\r\n三\r\n"), QStringLiteral("一 二 三 "));
+    row("CR, then CR LF", QStringLiteral("a\r\r\nb"), QStringLiteral("a  b"));
+    row("line and paragraph separators", QStringLiteral("a\u2028b\u2029c"),
+        QStringLiteral("a b c"));
+    row("next line", QStringLiteral("a\u0085b"), QStringLiteral("a b"));
+    row("vertical tab and form feed", QStringLiteral("a\vb\fc"), QStringLiteral("a b c"));
+    row("only line breaks", QStringLiteral("\n\n"), QStringLiteral("  "));
+    row("blanks stay as they are", QStringLiteral("梅 　桜"), QStringLiteral("梅 　桜"));
+    QTest::newRow("into the middle") << QStringLiteral("前後") << 1
+                                     << QStringLiteral("\r\n中\r\n")
+                                     << QStringLiteral("前 中 後") << 4;
+}
+
+void TstForm2::lotIsOneLine()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(int, cursorAfter);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(3, QStringLiteral("2"));
+    QLineEdit* field = rig.text2(0);
+    field->setFocus();
+    field->setText(start);
+    field->setCursorPosition(cursor);
+    QApplication::clipboard()->setText(pasted);
+
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->displayText(), text);
+    QCOMPARE(field->cursorPosition(), cursorAfter);
+
+    // Set from outside, by a screen reader, it is the same one line.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(rig.text2(1));
+    access->setText(QAccessible::Value, start.left(cursor) + pasted + start.mid(cursor));
+    QCOMPARE(rig.text2(1)->text(), field->text());
+
+    rig.random.pushScatter(2);
+    rig.walkTo(5, QString(), QStringList());  // the fields as they are
+    rig.finish()->click();
+    QCOMPARE(rig.lottery().LotNames[0], text);
+    QCOMPARE(rig.lottery().LotNames[1], text);
 }
 
 void TstForm2::finish_data()
