@@ -16,6 +16,7 @@ import collections
 import html
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -23,6 +24,8 @@ import session as S
 
 # Orca's "where am I" in the desktop key layout.
 WHERE_AM_I = "KP_Enter"
+# Orca logs every event it takes; this long without a line, it has stalled.
+STALLED = 15
 
 Utterance = collections.namedtuple("Utterance", "time text")
 
@@ -145,12 +148,15 @@ class ScreenReader:
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    SPEECHD_ADDRESS="unix_socket:" + socket,
                    # No desktop's settings service: Orca keeps its own file.
-                   GSETTINGS_BACKEND="memory")
+                   GSETTINGS_BACKEND="memory",
+                   # Where Orca stalls, an abort prints where it stands.
+                   PYTHONFAULTHANDLER="1")
         self.speech = SpeechLog(self.protocol)
         started = time.monotonic()
+        self.debug_log = os.path.join(work, "orca-debug.log")
         self.orca = session._spawn(
-            [os.environ.get("SOLARIM_ORCA", "orca"), "--debug-file",
-             os.path.join(work, "orca-debug.log")], "orca.log", env=env)
+            [os.environ.get("SOLARIM_ORCA", "orca"), "--debug-file", self.debug_log],
+            "orca.log", env=env)
         # Orca's first words say it is on, once it listens for events.
         session.wait_until("Orca to speak", lambda: self._alive(self.orca, "Orca")
                            and self.speech.texts(), shot=False)
@@ -180,7 +186,24 @@ class ScreenReader:
             return self.session.wait_until(f"Orca to speak {what}", spoken, timeout)
         except S.TimedOut as failed:
             heard = "\n  ".join(repr(t) for t in self.texts(since)) or "(nothing)"
-            raise S.TimedOut(f"{failed}; Orca spoke since:\n  {heard}") from None
+            raise S.TimedOut(f"{failed}; Orca spoke since:\n  {heard}{self._stalled()}") from None
+
+    def _stalled(self):
+        """Says so when Orca has done nothing for a while, and makes it print
+        where it stands (its Python stacks, in orca.log)."""
+        try:
+            idle = time.time() - os.path.getmtime(self.debug_log)
+        except OSError:
+            return ""
+        if idle < STALLED or self.orca.poll() is not None:
+            return ""
+        self.orca.send_signal(signal.SIGABRT)
+        try:
+            self.orca.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            pass
+        return (f"\nOrca's debug log unchanged for {idle:.0f} s (stalled, or idle): its "
+                "Python stacks are in orca.log")
 
     def where_am_i(self):
         self.session.keys(WHERE_AM_I)
