@@ -166,8 +166,8 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
     Image1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Image1->setPixmap(StandardIcon(icon, this));
     // The icon tells a warning from a notice; say so to those who cannot see it.
-    Image1->setAccessibleName(icon == MsgIcon::Exclamation ? QStringLiteral("警告")
-                                                           : QStringLiteral("情報"));
+    Image1->setAccessibleName(icon == MsgIcon::Exclamation ? tr("警告")
+                                                           : tr("情報"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setCenterButtons(
