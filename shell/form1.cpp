@@ -4,14 +4,14 @@
 
 #include "form1.h"
 
+#include "fonts.h"
 #include "form2.h"
 #include "help_frm.h"
-#include "fonts.h"
-#include "placement.h"
-#include "twips.h"
 #include "pictures.h"
+#include "placement.h"
 #include "pushbutton.h"
 #include "traygeometry.h"
+#include "twips.h"
 #include "version_frm.h"
 #include "words.h"
 
@@ -48,9 +48,7 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
 Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
-      m_tray(tray),
-      m_random(random),
-      m_desktop(desktop)
+      m_tray(tray), m_random(random), m_desktop(desktop)
 {
     setWindowTitle(tr("ソラリム"));
     setWindowIcon(Art::AppIcon());
@@ -280,8 +278,8 @@ void Form1::DrawLot(int i)
     QLabel* image = Image2.at(i);
     const QString& text = m_lotText.at(i);
     const bool answer = m_lotAnswer.at(i);
-    image->setPixmap(
-        Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"), devicePixelRatio()));
+    image->setPixmap(Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"),
+                                  devicePixelRatio()));
     StackLots();
 
     // The tip shows the lot's text as typed, even when it looks like markup.

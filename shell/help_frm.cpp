@@ -4,10 +4,10 @@
 #include "help_frm.h"
 
 #include "fonts.h"
+#include "pictures.h"
 #include "placement.h"
 #include "roles.h"
 #include "twips.h"
-#include "pictures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,7 +66,8 @@ protected:
         const QString png = QStringLiteral(".png");
         QPixmap pixmap;
         if (url.scheme() == QLatin1String("qrc") && path.startsWith(folder) && path.endsWith(png)) {
-            const QString picture = path.sliced(folder.size(), path.size() - folder.size() - png.size());
+            const QString picture =
+                path.sliced(folder.size(), path.size() - folder.size() - png.size());
             if (!picture.contains(QLatin1Char('/')) && !picture.contains(QLatin1Char('@')))
                 pixmap = Art::Picture(picture, devicePixelRatioF());
         }
@@ -366,6 +367,5 @@ void help_frm::Highlight(bool scrollToFirst)
         Browser1->ensureCursorVisible();
     }
 }
-
 
 #include "help_frm.moc"

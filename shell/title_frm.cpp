@@ -4,11 +4,11 @@
 
 #include "title_frm.h"
 
+#include "colours.h"
+#include "fonts.h"
 #include "form1.h"
 #include "notices.h"
 #include "pictures.h"
-#include "colours.h"
-#include "fonts.h"
 #include "placement.h"
 #include "twips.h"
 

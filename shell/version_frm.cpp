@@ -4,13 +4,13 @@
 
 #include "version_frm.h"
 
+#include "colours.h"
+#include "fonts.h"
 #include "identity.h"
 #include "notices.h"
 #include "pictures.h"
-#include "pushbutton.h"
-#include "colours.h"
-#include "fonts.h"
 #include "placement.h"
+#include "pushbutton.h"
 #include "roles.h"
 #include "twips.h"
 
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-
 
 version_frm::version_frm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -91,4 +90,3 @@ version_frm::version_frm(QWidget* parent)
     setAccessibleDescription(said.join(tr("、")));
     OnFirstShow(this, [this] { CentreOnScreen(this); });
 }
-

@@ -6,12 +6,12 @@
 
 #include "colours.h"
 #include "fonts.h"
-#include "placement.h"
-#include "roles.h"
-#include "twips.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "placement.h"
+#include "roles.h"
 #include "spinbar.h"
+#include "twips.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,8 +37,6 @@ bool InCountRange(int n)
 {
     return n >= 2 && n <= 10;
 }
-
-
 
 // The characters a one-line field shows as blanks: the controls (TAB and
 // the line breaks among them) and the line and paragraph separators.
@@ -258,15 +256,14 @@ void Form2::Load()
     m_random.Reseed();
     m_page = 0;
     PageCaptions = {
-        tr("神籤ウイザード　－ はじめに"),
-        tr("神籤ウイザード　－ 籤の数の決定"),
-        tr("神籤ウイザード　－ 籤を書く"),
-        tr("神籤ウイザード　－ 決定までの回数の指定"),
+        tr("神籤ウイザード　－ はじめに"), tr("神籤ウイザード　－ 籤の数の決定"),
+        tr("神籤ウイザード　－ 籤を書く"), tr("神籤ウイザード　－ 決定までの回数の指定"),
         tr("神籤ウイザード　－ 完了"),
     };
     PageMessages = {
-        QStringLiteral("神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
-                       "指示に従い次に進んで下さい。"),
+        QStringLiteral(
+            "神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+            "指示に従い次に進んで下さい。"),
         QStringLiteral("籤の数を決定します。審議したい事項の数を入力してください。"
                        "ただし２～１０までの数の間です。"),
         tr("籤に事項を入力してください"),
@@ -399,7 +396,8 @@ bool Form2::NextPage()
         for (int i = 0; i < LotFieldCount(); ++i) {
             // A blank is text; only a field with nothing in it is refused.
             if (Text2[i]->text().isEmpty()) {
-                m_desktop.MessageBox(tr("籤は全て記入してください！"), MsgIcon::Exclamation, tr("注意"));
+                m_desktop.MessageBox(tr("籤は全て記入してください！"), MsgIcon::Exclamation,
+                                     tr("注意"));
                 Text2[i]->setFocus();
                 return false;
             }

@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 class QEventLoop;
 class QLabel;

@@ -49,9 +49,8 @@ int main(int argc, char* argv[])
     Line(Notices::MakerLine(), gothic, 8.25, client)->setGeometry(16, 136, 280, 24);
     auto* open = new QPushButton(QStringLiteral("OK"), client);
     open->setGeometry(116, 240, 80, 24);
-    QObject::connect(open, &QPushButton::clicked, &window, [&window] {
-        ShowBareBox(QStringLiteral("梅\t1\n桜\t0\n"), &window);
-    });
+    QObject::connect(open, &QPushButton::clicked, &window,
+                     [&window] { ShowBareBox(QStringLiteral("梅\t1\n桜\t0\n"), &window); });
     window.setCentralWidget(client);
     window.show();
     return app.exec();
