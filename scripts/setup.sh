@@ -25,7 +25,7 @@ SOLARIM_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
-  dpkg-dev lintian devscripts reuse git
+  dpkg-dev lintian devscripts reuse git clang-format
 )
 
 solarim_install_packages() {
