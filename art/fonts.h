@@ -12,4 +12,7 @@
 enum class Face { Gothic, Mincho };
 QFont UiFont(Face face, qreal pointSize, bool bold = false);
 // The face of buttons, boxes and the main window.
-inline QFont UiFont() { return UiFont(Face::Gothic, 9.0); }
+inline QFont UiFont()
+{
+    return UiFont(Face::Gothic, 9.0);
+}

@@ -15,7 +15,16 @@ inline constexpr int PerPixel = 15;
 
 // Nearest pixel; bounded far beyond any screen so that any float converts.
 int Px(double twips);
-inline QPoint Point(double x, double y) { return {Px(x), Px(y)}; }
-inline QSize Size(double w, double h) { return {Px(w), Px(h)}; }
-inline QRect Rect(double x, double y, double w, double h) { return {Point(x, y), Size(w, h)}; }
+inline QPoint Point(double x, double y)
+{
+    return {Px(x), Px(y)};
+}
+inline QSize Size(double w, double h)
+{
+    return {Px(w), Px(h)};
+}
+inline QRect Rect(double x, double y, double w, double h)
+{
+    return {Point(x, y), Size(w, h)};
+}
 }  // namespace Twips

@@ -123,7 +123,9 @@ QList<std::pair<qsizetype, qsizetype>> Occurrences(const Folded& text, const QSt
 
 }  // namespace HelpFind
 
-HelpBook::HelpBook() : HelpBook(QStringLiteral(":/help")) {}
+HelpBook::HelpBook() : HelpBook(QStringLiteral(":/help"))
+{
+}
 
 HelpBook::HelpBook(const QString& folder)
     : m_folder(folder), m_base(QStringLiteral("qrc") + folder + QLatin1Char('/'))

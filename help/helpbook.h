@@ -36,7 +36,7 @@ struct HelpTopic {
     QString file;   // "rocking.html"
     QString title;  // as the contents name it
     QString html;
-    QString text;   // the page as plain text, as a browser holds it
+    QString text;  // the page as plain text, as a browser holds it
     HelpFind::Folded foldedTitle;
     HelpFind::Folded foldedText;
 };

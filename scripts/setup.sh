@@ -29,7 +29,7 @@ SOLARIM_TEST_PACKAGES=(
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   fcitx5 fcitx5-mozc fcitx5-frontend-qt6 procps
-  dpkg-dev lintian devscripts reuse git
+  dpkg-dev lintian devscripts reuse git clang-format
 )
 
 solarim_install_packages() {

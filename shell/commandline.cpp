@@ -14,23 +14,28 @@ namespace {
 // What QGuiApplication, QApplication and the X11 platform read from the
 // command line themselves. Hidden from the help: Qt documents them.
 const char* const QtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-    "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "session", "style",
-    "stylesheet", "qmljsdebugger",
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "geometry",
+    "qwindowtitle",    "title",
+    "qwindowicon",     "icon",
+    "display",         "name",
+    "session",         "style",
+    "stylesheet",      "qmljsdebugger",
 };
 const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 QString Usage()
 {
     return QStringLiteral(
-        "Usage: %1 [options]\n"
-        "ソラリム: settle a question by a lottery of sacred lots on a round tray.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help     Display this help and exit.\n"
-        "  -v, --version  Display the version and exit.\n"
-        "\n"
-        "Qt's standard options (-platform, -display, -style, ...) are passed on to Qt.\n")
+               "Usage: %1 [options]\n"
+               "ソラリム: settle a question by a lottery of sacred lots on a round tray.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help     Display this help and exit.\n"
+               "  -v, --version  Display the version and exit.\n"
+               "\n"
+               "Qt's standard options (-platform, -display, -style, ...) are passed on to Qt.\n")
         .arg(QCoreApplication::applicationName());
 }
 
@@ -58,16 +63,20 @@ Outcome Read(const QStringList& arguments)
 
     const QString program = QCoreApplication::applicationName();
     auto refuse = [&](const QString& why) {
-        return Outcome{false, 2, QString(), program + QStringLiteral(": ") + why + QLatin1Char('\n') + Usage()};
+        return Outcome{false, 2, QString(),
+                       program + QStringLiteral(": ") + why + QLatin1Char('\n') + Usage()};
     };
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+        return refuse(QStringLiteral("Unexpected argument '%1'.")
+                          .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help))
         return Outcome{false, 0, Usage(), QString()};
     if (parser.isSet(version))
-        return Outcome{false, 0, program + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n'),
+        return Outcome{false, 0,
+                       program + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                           + QLatin1Char('\n'),
                        QString()};
     return Outcome{};
 }

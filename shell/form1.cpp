@@ -4,14 +4,14 @@
 
 #include "form1.h"
 
+#include "fonts.h"
 #include "form2.h"
 #include "help_frm.h"
-#include "fonts.h"
-#include "placement.h"
-#include "twips.h"
 #include "pictures.h"
+#include "placement.h"
 #include "pushbutton.h"
 #include "traygeometry.h"
+#include "twips.h"
 #include "version_frm.h"
 #include "words.h"
 
@@ -48,11 +48,9 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
 Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
-      m_tray(tray),
-      m_random(random),
-      m_desktop(desktop)
+      m_tray(tray), m_random(random), m_desktop(desktop)
 {
-    setWindowTitle(QStringLiteral("ソラリム"));
+    setWindowTitle(tr("ソラリム"));
     setWindowIcon(Art::AppIcon());
     setFont(UiFont());
     // The lots' tips in the program's face, emoji in colour included.
@@ -93,20 +91,20 @@ Form1::~Form1()
 
 void Form1::CreateMenu()
 {
-    QMenu* menustart = menuBar()->addMenu(QStringLiteral("開始(&S)"));
+    QMenu* menustart = menuBar()->addMenu(tr("開始(&S)"));
     menustart->setObjectName(QStringLiteral("menustart"));
-    menukamikuzi = menustart->addAction(QStringLiteral("神籤ウイザード...(&K)"));
+    menukamikuzi = menustart->addAction(tr("神籤ウイザード...(&K)"));
     menukamikuzi->setObjectName(QStringLiteral("menukamikuzi"));
     menustart->addSeparator()->setObjectName(QStringLiteral("line"));
-    menuend = menustart->addAction(QStringLiteral("終了(&E)"));
+    menuend = menustart->addAction(tr("終了(&E)"));
     menuend->setObjectName(QStringLiteral("menuend"));
 
-    QMenu* menuhell = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    QMenu* menuhell = menuBar()->addMenu(tr("ヘルプ(&H)"));
     menuhell->setObjectName(QStringLiteral("menuhell"));
-    menuhelp = menuhell->addAction(QStringLiteral("ヘルプの表示(&H)"));
+    menuhelp = menuhell->addAction(tr("ヘルプの表示(&H)"));
     menuhelp->setObjectName(QStringLiteral("menuhelp"));
     menuhell->addSeparator()->setObjectName(QStringLiteral("line2"));
-    menuversion = menuhell->addAction(QStringLiteral("ソラリムについて"));
+    menuversion = menuhell->addAction(tr("ソラリムについて"));
     menuversion->setObjectName(QStringLiteral("menuversion"));
 
     connect(menukamikuzi, &QAction::triggered, this, &Form1::MenukamikuziClick);
@@ -185,7 +183,7 @@ void Form1::CreateControls(QWidget* client)
     // Created back to front: a later sibling is drawn over an earlier one.
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("盆"));
+    Image1->setAccessibleName(tr("盆"));
 
     // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {
@@ -194,15 +192,15 @@ void Form1::CreateControls(QWidget* client)
         Image2[i]->hide();
     }
 
-    Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), QStringLiteral("＜"),
+    Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), tr("＜"),
                              Twips::Rect(120, 3960, 495, 495));
-    Command1[0]->setAccessibleName(QStringLiteral("盆を左に揺らす"));
-    Command1[1] = MakeButton(client, QStringLiteral("Command1_1"), QStringLiteral("＞"),
+    Command1[0]->setAccessibleName(tr("盆を左に揺らす"));
+    Command1[1] = MakeButton(client, QStringLiteral("Command1_1"), tr("＞"),
                              Twips::Rect(4080, 3960, 495, 495));
-    Command1[1]->setAccessibleName(QStringLiteral("盆を右に揺らす"));
-    Command2 = MakeButton(client, QStringLiteral("Command2"), QStringLiteral("自動"),
+    Command1[1]->setAccessibleName(tr("盆を右に揺らす"));
+    Command2 = MakeButton(client, QStringLiteral("Command2"), tr("自動"),
                           Twips::Rect(3960, 120, 615, 495));
-    Command2->setAccessibleDescription(QStringLiteral("盆をひとりでに揺らすかどうかを切り替える"));
+    Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
 
@@ -280,8 +278,8 @@ void Form1::DrawLot(int i)
     QLabel* image = Image2.at(i);
     const QString& text = m_lotText.at(i);
     const bool answer = m_lotAnswer.at(i);
-    image->setPixmap(
-        Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"), devicePixelRatio()));
+    image->setPixmap(Art::Picture(answer ? QStringLiteral("lot-answer") : QStringLiteral("lot"),
+                                  devicePixelRatio()));
     StackLots();
 
     // The tip shows the lot's text as typed, even when it looks like markup.
@@ -295,7 +293,7 @@ void Form1::DrawLot(int i)
         if (answer)
             tip += QStringLiteral("<b>") + Words::AnswerMark() + QStringLiteral("</b><br>");
         tip += (cut ? text.first(ToolTipLength) : text).toHtmlEscaped()
-               + (cut ? QStringLiteral("…") : QString()) + QStringLiteral("</p>");
+               + (cut ? tr("…") : QString()) + QStringLiteral("</p>");
     } else
         tip = Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text;
     image->setToolTip(tip);

@@ -4,10 +4,10 @@
 #include "help_frm.h"
 
 #include "fonts.h"
+#include "pictures.h"
 #include "placement.h"
 #include "roles.h"
 #include "twips.h"
-#include "pictures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,7 +66,8 @@ protected:
         const QString png = QStringLiteral(".png");
         QPixmap pixmap;
         if (url.scheme() == QLatin1String("qrc") && path.startsWith(folder) && path.endsWith(png)) {
-            const QString picture = path.sliced(folder.size(), path.size() - folder.size() - png.size());
+            const QString picture =
+                path.sliced(folder.size(), path.size() - folder.size() - png.size());
             if (!picture.contains(QLatin1Char('/')) && !picture.contains(QLatin1Char('@')))
                 pixmap = Art::Picture(picture, devicePixelRatioF());
         }
@@ -89,7 +90,7 @@ help_frm::help_frm(QWidget* parent) : QWidget(parent, Qt::Window)
     AnnounceAsWindow(QStringLiteral("help_frm"));
     setObjectName(QStringLiteral("help_frm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("ソラリムのヘルプ"));
+    setWindowTitle(tr("ソラリムのヘルプ"));
     setWindowIcon(Art::AppIcon());
     // The program's Gothic face, a size larger than its buttons': for reading.
     setFont(UiFont(Face::Gothic, 10.5));
@@ -124,13 +125,13 @@ void help_frm::CreateControls()
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* findLabel = new QLabel(QStringLiteral("検索(&S)"), side);
+    auto* findLabel = new QLabel(tr("検索(&S)"), side);
     findLabel->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(side);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setPlaceholderText(QStringLiteral("探す語"));
-    Text1->setAccessibleName(QStringLiteral("検索"));
-    Text1->setAccessibleDescription(QStringLiteral("入力した語をすべて含む項目だけを目次に示します"));
+    Text1->setPlaceholderText(tr("探す語"));
+    Text1->setAccessibleName(tr("検索"));
+    Text1->setAccessibleDescription(tr("入力した語をすべて含む項目だけを目次に示します"));
     Text1->setClearButtonEnabled(true);
     Text1->installEventFilter(this);
 
@@ -139,17 +140,17 @@ void help_frm::CreateControls()
     Label1->setWordWrap(true);
     Label1->hide();
 
-    auto* contentsLabel = new QLabel(QStringLiteral("目次(&C)"), side);
+    auto* contentsLabel = new QLabel(tr("目次(&C)"), side);
     contentsLabel->setObjectName(QStringLiteral("Label3"));
     List1 = new QListWidget(side);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(QStringLiteral("目次"));
+    List1->setAccessibleName(tr("目次"));
     List1->installEventFilter(this);
     // A long title wraps rather than losing its end.
     List1->setWordWrap(true);
     List1->setSpacing(1);
-    List1->verticalScrollBar()->setAccessibleName(QStringLiteral("目次の送り"));
-    List1->horizontalScrollBar()->setAccessibleName(QStringLiteral("目次の横送り"));
+    List1->verticalScrollBar()->setAccessibleName(tr("目次の送り"));
+    List1->horizontalScrollBar()->setAccessibleName(tr("目次の横送り"));
 
     findLabel->setBuddy(Text1);
     contentsLabel->setBuddy(List1);
@@ -162,23 +163,23 @@ void help_frm::CreateControls()
 
     Browser1 = new HelpBrowser(m_book, this);
     Browser1->setObjectName(QStringLiteral("Browser1"));
-    Browser1->setAccessibleName(QStringLiteral("本文"));
+    Browser1->setAccessibleName(tr("本文"));
     Browser1->setOpenExternalLinks(false);
     // A caret that reads but never writes: the arrow keys go through the text
     // line by line, and a screen reader follows them.
     Browser1->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
-    Browser1->verticalScrollBar()->setAccessibleName(QStringLiteral("本文の送り"));
-    Browser1->horizontalScrollBar()->setAccessibleName(QStringLiteral("本文の横送り"));
+    Browser1->verticalScrollBar()->setAccessibleName(tr("本文の送り"));
+    Browser1->horizontalScrollBar()->setAccessibleName(tr("本文の横送り"));
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setAccessibleName(QStringLiteral("目次と本文"));
+    Splitter1->setAccessibleName(tr("目次と本文"));
     Splitter1->setChildrenCollapsible(false);
     Splitter1->addWidget(side);
     Splitter1->addWidget(Browser1);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({Twips::Px(3300), Twips::Px(7500)});
-    Splitter1->handle(1)->setAccessibleName(QStringLiteral("目次と本文の境"));
+    Splitter1->handle(1)->setAccessibleName(tr("目次と本文の境"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Splitter1);
@@ -250,9 +251,9 @@ void help_frm::Text1Change()
     }
     QString said;
     if (m_found.isEmpty())
-        said = QStringLiteral("該当する項目はありません。");
+        said = tr("該当する項目はありません。");
     else if (!m_words.isEmpty())
-        said = QStringLiteral("%1 件の項目が見つかりました。").arg(m_found.size());
+        said = tr("%1 件の項目が見つかりました。").arg(m_found.size());
     if (said != Label1->text()) {
         // A screen reader speaks a note as it appears, whatever has the
         // focus: one that says something new appears anew.
@@ -366,6 +367,5 @@ void help_frm::Highlight(bool scrollToFirst)
         Browser1->ensureCursorVisible();
     }
 }
-
 
 #include "help_frm.moc"

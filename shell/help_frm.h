@@ -32,9 +32,9 @@ public:
     QString Topic() const;
     void ShowTopic(const QString& file);
 
-    QLineEdit* Text1 = nullptr;       // find
-    QLabel* Label1 = nullptr;         // nothing found
-    QListWidget* List1 = nullptr;     // contents
+    QLineEdit* Text1 = nullptr;        // find
+    QLabel* Label1 = nullptr;          // nothing found
+    QListWidget* List1 = nullptr;      // contents
     QTextBrowser* Browser1 = nullptr;  // the topic
     QSplitter* Splitter1 = nullptr;
 
@@ -55,5 +55,5 @@ private:
     HelpBook m_book;
     QStringList m_words;
     QList<qsizetype> m_found;  // the topics listed, in order
-    qsizetype m_shown = -1;  // the topic on show
+    qsizetype m_shown = -1;    // the topic on show
 };

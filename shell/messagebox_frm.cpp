@@ -5,8 +5,8 @@
 #include "messagebox_frm.h"
 
 #include "fonts.h"
-#include "placement.h"
 #include "pictures.h"
+#include "placement.h"
 #include "promptview.h"
 
 #include <QAccessible>
@@ -65,10 +65,10 @@ QPixmap StandardIcon(MsgIcon icon, const QWidget* box)
 {
     QStyle* style = box->style();
     const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
-    const QIcon shown = style->standardIcon(icon == MsgIcon::Exclamation
-                                                ? QStyle::SP_MessageBoxWarning
-                                                : QStyle::SP_MessageBoxInformation,
-                                            nullptr, box);
+    const QIcon shown =
+        style->standardIcon(icon == MsgIcon::Exclamation ? QStyle::SP_MessageBoxWarning
+                                                         : QStyle::SP_MessageBoxInformation,
+                            nullptr, box);
     return shown.pixmap(QSize(size, size), box->devicePixelRatio());
 }
 }  // namespace
@@ -152,12 +152,12 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
     // where they hold three blank-separated words, which Japanese text hardly
     // ever does; then it reads the description instead. Only then: where the
     // label is read, the description would be read after it again.
-    const bool labelRead = Label1
-                           && (icon == MsgIcon::Exclamation
-                               || shown.plain.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                    Qt::SkipEmptyParts)
-                                          .size()
-                                      >= 3);
+    const bool labelRead =
+        Label1
+        && (icon == MsgIcon::Exclamation
+            || shown.plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                       .size()
+                   >= 3);
     if (!labelRead)
         setAccessibleDescription(shown.plain);
 
@@ -166,8 +166,7 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
     Image1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Image1->setPixmap(StandardIcon(icon, this));
     // The icon tells a warning from a notice; say so to those who cannot see it.
-    Image1->setAccessibleName(icon == MsgIcon::Exclamation ? QStringLiteral("警告")
-                                                           : QStringLiteral("情報"));
+    Image1->setAccessibleName(icon == MsgIcon::Exclamation ? tr("警告") : tr("情報"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setCenterButtons(
@@ -260,8 +259,7 @@ void messagebox_frm::FitToScreen()
         return grid->totalMinimumSize().width();
     };
     const QRect area = screen()->availableGeometry();
-    const int hardLimit =
-        area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    const int hardLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
     const int softLimit = std::min(area.width() / 2, 500);
 
     int width = 0;
@@ -280,7 +278,7 @@ void messagebox_frm::FitToScreen()
     grid->activate();
     const int wide = std::max(width, titleWidth);
     const int tall = grid->hasHeightForWidth() ? grid->totalHeightForWidth(wide)
-                                                 : grid->totalMinimumSize().height();
+                                               : grid->totalMinimumSize().height();
     const int most = area.height() * 3 / 4;
     if (View1) {
         // The view takes what the screen leaves it, in a box as tall as a

@@ -46,10 +46,10 @@ public:
     // How wide a window must be for the desktop to show the whole title.
     static int TitleWidth(const QString& title);
 
-    QLabel* Image1 = nullptr;       // the icon
-    QLabel* Label1 = nullptr;       // a short prompt; none for a long one
-    PromptView* View1 = nullptr;    // a long prompt; none for a short one
-    QScrollArea* Scroll1 = nullptr;  // around Label1 once it is too tall
+    QLabel* Image1 = nullptr;         // the icon
+    QLabel* Label1 = nullptr;         // a short prompt; none for a long one
+    PromptView* View1 = nullptr;      // a long prompt; none for a short one
+    QScrollArea* Scroll1 = nullptr;   // around Label1 once it is too tall
     QPushButton* Command1 = nullptr;  // OK
 
 public slots:

@@ -4,10 +4,17 @@
 
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The two small lines the splash and the about window carry.
 namespace Notices {
-inline const QString SeriesLine = QStringLiteral("神籤あそび シリーズ");
-inline const QString MakerLine = QStringLiteral("ソラリム制作室");
+inline QString SeriesLine()
+{
+    return QCoreApplication::translate("Notices", "神籤あそび シリーズ");
+}
+inline QString MakerLine()
+{
+    return QCoreApplication::translate("Notices", "ソラリム制作室");
+}
 }  // namespace Notices

@@ -369,8 +369,7 @@ void PromptView::keyPressEvent(QKeyEvent* event)
         {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, int(Move::NextPage)},
         {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
          int(Move::PreviousPage)},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-         int(Move::StartOfLine)},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, int(Move::StartOfLine)},
         {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, int(Move::EndOfLine)},
         {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
          int(Move::StartOfText)},
@@ -506,16 +505,15 @@ template <typename Visit> void PromptView::WalkInSight(Visit visit)
 QTextLine PromptView::Wrapped(Line& line, int n)
 {
     if (!line.layout) {
-        line.layout = std::make_unique<QTextLayout>(m_text.mid(line.start, line.length), font(),
-                                                    viewport());
+        line.layout =
+            std::make_unique<QTextLayout>(m_text.mid(line.start, line.length), font(), viewport());
         line.layout->setTextOption(m_option);
         line.layout->beginLayout();
     }
     QTextLayout& layout = *line.layout;
     while (!line.done && layout.lineCount() <= n) {
-        const qreal y = layout.lineCount() > 0
-                            ? layout.lineAt(layout.lineCount() - 1).rect().bottom()
-                            : 0;
+        const qreal y =
+            layout.lineCount() > 0 ? layout.lineAt(layout.lineCount() - 1).rect().bottom() : 0;
         QTextLine next = layout.createLine();
         if (!next.isValid()) {
             layout.endLayout();
@@ -556,15 +554,16 @@ void PromptView::Reset()
     const QFontMetricsF metrics(font());
     m_option.setTabs(ColumnStops(m_text, fontMetrics()));
     const QString sample = m_text.left(256);
-    m_charWidth = sample.isEmpty() ? 1.0
-                                   : std::max(1.0, metrics.horizontalAdvance(sample) / sample.size());
+    m_charWidth =
+        sample.isEmpty() ? 1.0 : std::max(1.0, metrics.horizontalAdvance(sample) / sample.size());
 }
 
 void PromptView::UpdateRange()
 {
     int total = 0;
     for (const Line& line : m_lines)
-        total = int(std::min<qint64>(std::numeric_limits<int>::max(), qint64(total) + Estimate(line)));
+        total =
+            int(std::min<qint64>(std::numeric_limits<int>::max(), qint64(total) + Estimate(line)));
     QScrollBar* bar = verticalScrollBar();
     // A view scrolled to its end stays there as the estimates sharpen.
     const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
@@ -582,8 +581,9 @@ int PromptView::PageLines() const
 // The line holding an offset: the last one starting at or before it.
 size_t PromptView::LineOf(qsizetype offset) const
 {
-    const auto after = std::upper_bound(m_lines.cbegin(), m_lines.cend(), offset,
-                                        [](qsizetype at, const Line& line) { return at < line.start; });
+    const auto after =
+        std::upper_bound(m_lines.cbegin(), m_lines.cend(), offset,
+                         [](qsizetype at, const Line& line) { return at < line.start; });
     return after == m_lines.cbegin() ? 0 : size_t(std::distance(m_lines.cbegin(), after) - 1);
 }
 
@@ -629,8 +629,8 @@ PromptView::Place PromptView::PlaceAt(const QPoint& point, bool* atWrappedEnd)
     const Line& line = m_lines[place.line];
     const QTextLine wrapped = line.layout->lineAt(place.wrapped);
     place.column = wrapped.xToCursor(point.x());
-    *atWrappedEnd = place.column == wrapped.textStart() + wrapped.textLength()
-                    && place.column < line.length;
+    *atWrappedEnd =
+        place.column == wrapped.textStart() + wrapped.textLength() && place.column < line.length;
     return place;
 }
 

@@ -80,8 +80,18 @@ private:
         qsizetype column = 0;
     };
     enum class Move {
-        NextChar, PreviousChar, NextWord, PreviousWord, NextLine, PreviousLine,
-        NextPage, PreviousPage, StartOfLine, EndOfLine, StartOfText, EndOfText
+        NextChar,
+        PreviousChar,
+        NextWord,
+        PreviousWord,
+        NextLine,
+        PreviousLine,
+        NextPage,
+        PreviousPage,
+        StartOfLine,
+        EndOfLine,
+        StartOfText,
+        EndOfText
     };
 
     template <typename Visit> void WalkInSight(Visit visit);

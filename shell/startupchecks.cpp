@@ -45,13 +45,15 @@ void WhileOpening(QtMsgType type, const QMessageLogContext& context, const QStri
         QString why = QStringLiteral("no Qt platform plugin could be started");
         if (!Held.empty())
             why = Held.front().text.simplified();
-        std::fprintf(stderr, "%s: cannot open a window (%s); it needs a desktop session with a display\n",
-                     qPrintable(QCoreApplication::applicationName()), why.toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "%s: cannot open a window (%s); it needs a desktop session with a display\n",
+            qPrintable(QCoreApplication::applicationName()), why.toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
     if (FromPlatform(context)) {
-        Held.push_back({type, context.file, context.line, context.function, context.category, text});
+        Held.push_back(
+            {type, context.file, context.line, context.function, context.category, text});
         return;
     }
     PassOn(type, context, text);
@@ -76,8 +78,8 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv)
 bool LoadQtTranslations(QCoreApplication& app)
 {
     auto* qt = new QTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qt;
         return false;
     }
@@ -89,9 +91,8 @@ QString NoJapaneseFontWarning()
     const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
     if (!families.isEmpty())
         return QString();
-    return QStringLiteral(
-               "%1: no installed font draws Japanese, so its texts would show as boxes; "
-               "install the packages fonts-ipafont-gothic and fonts-ipafont-mincho")
+    return QStringLiteral("%1: no installed font draws Japanese, so its texts would show as boxes; "
+                          "install the packages fonts-ipafont-gothic and fonts-ipafont-mincho")
         .arg(QCoreApplication::applicationName());
 }
 

@@ -4,11 +4,11 @@
 
 #include "title_frm.h"
 
+#include "colours.h"
+#include "fonts.h"
 #include "form1.h"
 #include "notices.h"
 #include "pictures.h"
-#include "colours.h"
-#include "fonts.h"
 #include "placement.h"
 #include "twips.h"
 
@@ -29,7 +29,7 @@ title_frm::title_frm(MainLoader loadMain)
     // The main window is still hidden when the splash closes; that must not
     // count as the last window going.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("ソラリム"));
+    setWindowTitle(tr("ソラリム"));
     setWindowIcon(Art::AppIcon());
     setFixedSize(Twips::Size(3690, 2520));
     CreateControls();
@@ -63,20 +63,20 @@ void title_frm::CreateControls()
     Image1->setGeometry(Twips::Rect(120, 240, 480, 480));
     Image1->setPixmap(Art::Picture(QStringLiteral("icon"), devicePixelRatioF()));
 
-    Label1 = new QLabel(Notices::SeriesLine, Frame1);
+    Label1 = new QLabel(Notices::SeriesLine(), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Twips::Rect(720, 360, 2655, 255));
     Label1->setFont(UiFont(Face::Gothic, 9, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label2 = new QLabel(QStringLiteral("ソラリム"), Frame1);
+    Label2 = new QLabel(tr("ソラリム"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(Twips::Rect(600, 960, 2295, 615));
     Label2->setFont(UiFont(Face::Mincho, 27.75, true));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label2, FromBgr(0x000000FF));
 
-    Label3 = new QLabel(Notices::MakerLine, Frame1);
+    Label3 = new QLabel(Notices::MakerLine(), Frame1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(Twips::Rect(360, 2040, 2895, 375));
     Label3->setFont(UiFont(Face::Gothic, 8.25, true));

@@ -4,13 +4,13 @@
 
 #include "version_frm.h"
 
+#include "colours.h"
+#include "fonts.h"
 #include "identity.h"
 #include "notices.h"
 #include "pictures.h"
-#include "pushbutton.h"
-#include "colours.h"
-#include "fonts.h"
 #include "placement.h"
+#include "pushbutton.h"
 #include "roles.h"
 #include "twips.h"
 
@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-
 version_frm::version_frm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -27,7 +26,7 @@ version_frm::version_frm(QWidget* parent)
     AnnounceAsDialog(QStringLiteral("version_frm"));
     setObjectName(QStringLiteral("version_frm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("ソラリムについて"));
+    setWindowTitle(tr("ソラリムについて"));
     setWindowIcon(Art::AppIcon());
     setFixedSize(Twips::Size(3240, 1860));
 
@@ -38,15 +37,15 @@ version_frm::version_frm(QWidget* parent)
     Picture1->setBackgroundRole(QPalette::Base);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(Art::Picture(QStringLiteral("logo"), devicePixelRatioF()));
-    Picture1->setAccessibleName(QStringLiteral("シリーズのロゴ"));
+    Picture1->setAccessibleName(tr("シリーズのロゴ"));
 
-    Label1 = new QLabel(Notices::SeriesLine, this);
+    Label1 = new QLabel(Notices::SeriesLine(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Twips::Rect(600, 0, 2655, 255));
     Label1->setFont(UiFont(Face::Gothic, 8.25, true));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    Label2 = new QLabel(QStringLiteral("ソラリム"), this);
+    Label2 = new QLabel(tr("ソラリム"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(Twips::Rect(720, 240, 2535, 375));
     Label2->setFont(UiFont(Face::Mincho, 18, true));
@@ -60,7 +59,7 @@ version_frm::version_frm(QWidget* parent)
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label4, Qt::black);
 
-    Label3 = new QLabel(Notices::MakerLine, this);
+    Label3 = new QLabel(Notices::MakerLine(), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(Twips::Rect(240, 960, 3015, 375));
     Label3->setFont(UiFont(Face::Gothic, 8.25, true));
@@ -88,7 +87,6 @@ version_frm::version_frm(QWidget* parent)
     QStringList said;
     for (const QLabel* label : {Label1, Label2, Label4, Label3})
         said << label->text();
-    setAccessibleDescription(said.join(QStringLiteral("、")));
+    setAccessibleDescription(said.join(tr("、")));
     OnFirstShow(this, [this] { CentreOnScreen(this); });
 }
-

@@ -280,5 +280,6 @@ void Tray::ShowLot(int i)
 void Tray::ShowButtons()
 {
     if (m_view)
-        m_view->ShowButtons(m_state.Command1Enabled, m_state.Command2Enabled, m_state.Command2Caption);
+        m_view->ShowButtons(m_state.Command1Enabled, m_state.Command2Enabled,
+                            m_state.Command2Caption);
 }

@@ -9,7 +9,7 @@
 // The words that more than one window shows: the tally and answer boxes,
 // and the mark of the answer on the tray.
 namespace Words {
-QString TallyTitle();                         // the title of both boxes
-QString AnswerPrompt(const QString& lotText); // the answer box's prompt
-QString AnswerMark();                         // the chosen lot's mark
+QString TallyTitle();                          // the title of both boxes
+QString AnswerPrompt(const QString& lotText);  // the answer box's prompt
+QString AnswerMark();                          // the chosen lot's mark
 }  // namespace Words

@@ -6,12 +6,12 @@
 
 #include "colours.h"
 #include "fonts.h"
-#include "placement.h"
-#include "roles.h"
-#include "twips.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "placement.h"
+#include "roles.h"
 #include "spinbar.h"
+#include "twips.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,13 +37,6 @@ bool InCountRange(int n)
 {
     return n >= 2 && n <= 10;
 }
-
-const QString Caution = QStringLiteral("注意");
-const QString FillEveryLot = QStringLiteral("籤は全て記入してください！");
-
-// What a screen reader calls the entry on the pages that use it.
-const QString LotsEntryName = QStringLiteral("籤の数（２～１０）");
-const QString FallsEntryName = QStringLiteral("決定までの回数（２～１０）");
 
 // The characters a one-line field shows as blanks: the controls (TAB and
 // the line breaks among them) and the line and paragraph separators.
@@ -145,7 +138,7 @@ void Form2::CreateControls()
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Image1->setLineWidth(1);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setAccessibleName(QStringLiteral("挿絵"));
+    Image1->setAccessibleName(tr("挿絵"));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -160,7 +153,7 @@ void Form2::CreateControls()
     Text1->setGeometry(Twips::Rect(2760, 2520, 1695, 375));
     Text1->setFont(UiFont(Face::Gothic, 11.25, true));
     Text1->setAlignment(Qt::AlignCenter);
-    Text1->setAccessibleName(LotsEntryName);
+    Text1->setAccessibleName(LotsEntryName());
     Text1->hide();
 
     VScroll1 = new SpinBar(this);
@@ -172,7 +165,7 @@ void Form2::CreateControls()
     VScroll1->setPageStep(1);
     VScroll1->setValue(2);
     VScroll1->setFocusPolicy(Qt::StrongFocus);
-    VScroll1->setAccessibleName(QStringLiteral("数の増減"));
+    VScroll1->setAccessibleName(tr("数の増減"));
     VScroll1->hide();
 
     for (int i = 0; i < Module1::MaxLots; ++i) {
@@ -181,7 +174,7 @@ void Form2::CreateControls()
         const int k = i / 2;
         field->setGeometry(Twips::Rect(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
         field->setFont(UiFont(Face::Gothic, 11.25, true));
-        field->setAccessibleName(QStringLiteral("籤 %1").arg(i + 1));
+        field->setAccessibleName(tr("籤 %1").arg(i + 1));
         // A lot holds its text whole, however long (an entry cuts at 32767).
         field->setMaxLength(std::numeric_limits<int>::max());
         field->setValidator(new OneLine(field));
@@ -206,9 +199,9 @@ void Form2::CreateControls()
         b->setAutoDefault(true);
         return b;
     };
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("<<　戻る(&B)"), 1560);
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("次へ(&N)  >>"), 3120);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("完了(&F)"), 4920);
+    Command2 = button(QStringLiteral("Command2"), tr("<<　戻る(&B)"), 1560);
+    Command3 = button(QStringLiteral("Command3"), tr("次へ(&N)  >>"), 3120);
+    Command4 = button(QStringLiteral("Command4"), tr("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
     // An access key clicks its button at once; the focus goes with it, as a
@@ -263,20 +256,19 @@ void Form2::Load()
     m_random.Reseed();
     m_page = 0;
     PageCaptions = {
-        QStringLiteral("神籤ウイザード　－ はじめに"),
-        QStringLiteral("神籤ウイザード　－ 籤の数の決定"),
-        QStringLiteral("神籤ウイザード　－ 籤を書く"),
-        QStringLiteral("神籤ウイザード　－ 決定までの回数の指定"),
-        QStringLiteral("神籤ウイザード　－ 完了"),
+        tr("神籤ウイザード　－ はじめに"), tr("神籤ウイザード　－ 籤の数の決定"),
+        tr("神籤ウイザード　－ 籤を書く"), tr("神籤ウイザード　－ 決定までの回数の指定"),
+        tr("神籤ウイザード　－ 完了"),
     };
     PageMessages = {
-        QStringLiteral("神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
-                       "指示に従い次に進んで下さい。"),
+        QStringLiteral(
+            "神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+            "指示に従い次に進んで下さい。"),
         QStringLiteral("籤の数を決定します。審議したい事項の数を入力してください。"
                        "ただし２～１０までの数の間です。"),
-        QStringLiteral("籤に事項を入力してください"),
-        QStringLiteral("籤が盆から何回落ちたら決定か決めてください。"),
-        QStringLiteral("神籤の準備が整いました！！「完了」を押すと神籤が行えます。"),
+        tr("籤に事項を入力してください"),
+        tr("籤が盆から何回落ちたら決定か決めてください。"),
+        tr("神籤の準備が整いました！！「完了」を押すと神籤が行えます。"),
     };
     Image1->setPixmap(Image2[0]->pixmap());
     setWindowTitle(PageCaptions[0]);
@@ -299,10 +291,11 @@ void Form2::Refresh()
     Label1->setText(PageMessages[k]);
     setAccessibleDescription(PageMessages[k]);
     Image1->setAccessibleDescription(PageMessages[k]);
+    // What a screen reader calls the entry on the pages that use it.
     if (m_page == 2)
-        Text1->setAccessibleName(LotsEntryName);
+        Text1->setAccessibleName(LotsEntryName());
     else if (m_page == 4)
-        Text1->setAccessibleName(FallsEntryName);
+        Text1->setAccessibleName(tr("決定までの回数（２～１０）"));
 }
 
 int Form2::LotFieldCount() const
@@ -403,7 +396,8 @@ bool Form2::NextPage()
         for (int i = 0; i < LotFieldCount(); ++i) {
             // A blank is text; only a field with nothing in it is refused.
             if (Text2[i]->text().isEmpty()) {
-                m_desktop.MessageBox(FillEveryLot, MsgIcon::Exclamation, Caution);
+                m_desktop.MessageBox(tr("籤は全て記入してください！"), MsgIcon::Exclamation,
+                                     tr("注意"));
                 Text2[i]->setFocus();
                 return false;
             }

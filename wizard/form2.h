@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 class QEventLoop;
 class QLabel;
@@ -49,6 +49,7 @@ protected:
 private:
     void Load();
     void Refresh();
+    static QString LotsEntryName() { return tr("籤の数（２～１０）"); }
     void Command2Click();  // Back
     void Command3Click();  // Next
     // Back and Next: the page turns with the focus on the pressed button,

@@ -28,7 +28,10 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\u3000';
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 

@@ -187,8 +187,7 @@ void SpinBar::paintEvent(QPaintEvent*)
         p.fillRect(QRect(r.left(), r.top(), r.width(), line), ring);
         p.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), ring);
         p.fillRect(QRect(r.left(), r.top() + line, line, r.height() - 2 * line), ring);
-        p.fillRect(QRect(r.right() - line + 1, r.top() + line, line, r.height() - 2 * line),
-                   ring);
+        p.fillRect(QRect(r.right() - line + 1, r.top() + line, line, r.height() - 2 * line), ring);
     }
 
     // An arrow that cannot step any further is drawn as disabled.

@@ -18,8 +18,14 @@
 
 namespace Gen {
 
-inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v)
+{
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float Mix(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 inline float Smooth(float e0, float e1, float x)
 {
     const float t = Clamp01((x - e0) / (e1 - e0));
@@ -29,8 +35,8 @@ inline float Smooth(float e0, float e1, float x)
 // Integer hash to [0, 1); the seed keeps unrelated features apart.
 inline float Hash(int x, int y, uint32_t seed)
 {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
-                 seed * 0xcb1ab31fu;
+    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u
+                 ^ seed * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
@@ -81,7 +87,10 @@ struct Gray {
     int w = 0, h = 0;
     std::vector<float> v;
     Gray() = default;
-    Gray(int width, int height, float fill = 0.f) : w(width), h(height), v(size_t(width) * height, fill) {}
+    Gray(int width, int height, float fill = 0.f)
+        : w(width), h(height), v(size_t(width) * height, fill)
+    {
+    }
     float& at(int x, int y) { return v[size_t(y) * w + x]; }
     float at(int x, int y) const { return v[size_t(y) * w + x]; }
     float Sample(int x, int y) const  // clamped to the edges

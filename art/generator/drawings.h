@@ -13,7 +13,7 @@ namespace Gen {
 
 QImage DrawTray(int scale);
 QImage DrawLot(int scale);
-QImage DrawLotAnswer(int scale);  // the lot chosen as the answer
+QImage DrawLotAnswer(int scale);          // the lot chosen as the answer
 QImage DrawWizard(int entry, int scale);  // entry 1..5
 QImage DrawIcon(int size);
 QImage DrawLogo(int scale);

@@ -14,7 +14,8 @@ namespace Gen {
 static QString Require(const QString& family, const char* package)
 {
     if (!QFontDatabase::families().contains(family)) {
-        std::fprintf(stderr, "font %s missing: install the Debian package %s\n", qPrintable(family), package);
+        std::fprintf(stderr, "font %s missing: install the Debian package %s\n", qPrintable(family),
+                     package);
         std::exit(1);
     }
     return family;

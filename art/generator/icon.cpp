@@ -22,18 +22,8 @@ const QColor Cream(248, 240, 214);
 // the bamboo crown it is written under, which is a character (bamboo) of
 // its own and stays sharp in single pixels.
 constexpr const char* Bamboo[12] = {
-    "............",
-    "..#.....#...",
-    ".#####.#####",
-    "#...#.#...#.",
-    "....#.....#.",
-    "....#.....#.",
-    "....#.....#.",
-    "....#.....#.",
-    "....#.....#.",
-    "....#.....#.",
-    "....#...##..",
-    "............",
+    "............", "..#.....#...", ".#####.#####", "#...#.#...#.", "....#.....#.", "....#.....#.",
+    "....#.....#.", "....#.....#.", "....#.....#.", "....#.....#.", "....#...##..", "............",
 };
 
 // The ink of a text drawn with the font's hinting, moved by whole pixels so
@@ -59,7 +49,8 @@ QImage HintedGlyph(const QString& text, const QString& family, int pixelSize, QS
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    const int dx = (size.width() - 1 - right - left) / 2, dy = (size.height() - 1 - bottom - top) / 2;
+    const int dx = (size.width() - 1 - right - left) / 2,
+              dy = (size.height() - 1 - bottom - top) / 2;
     QImage moved = MaskCanvas(size.width(), size.height());
     QPainter p(&moved);
     p.drawImage(dx, dy, layer);
@@ -94,7 +85,8 @@ QImage DrawIcon(int size)
     p.fillRect(all.adjusted(line + band, line + band, -line - band, -line - band), FrameDark);
     const QRect ground = all.adjusted(inset, inset, -inset, -inset);
     if (size >= 48) {
-        QRadialGradient g(ground.center() - QPoint(ground.width() / 5, ground.height() / 5), ground.width());
+        QRadialGradient g(ground.center() - QPoint(ground.width() / 5, ground.height() / 5),
+                          ground.width());
         g.setColorAt(0, Cream.lighter(103));
         g.setColorAt(1, Cream.darker(106));
         p.fillRect(ground, g);
@@ -109,7 +101,8 @@ QImage DrawIcon(int size)
                     p.fillRect(ground.left() + x, ground.top() + y, 1, 1, Qt::black);
     } else if (size <= 32) {
         // Hinted, so the many strokes land on pixels.
-        p.drawImage(ground.topLeft(), HintedGlyph(QStringLiteral("籤"), MinchoFamily(), ground.height() + 1, ground.size()));
+        p.drawImage(ground.topLeft(), HintedGlyph(QStringLiteral("籤"), MinchoFamily(),
+                                                  ground.height() + 1, ground.size()));
     } else {
         QFont font(MinchoFamily());
         font.setPixelSize(200);
@@ -159,7 +152,8 @@ QImage DrawLogo(int scale)
     for (int i = 0; i <= steps; ++i) {
         const qreal t = qreal(i) / steps;
         const qreal a = qDegreesToRadians(start + sweep * t);
-        const qreal w = 3.6 * (1.0 - 0.78 * std::pow(t, 1.4)) * (0.8 + 0.2 * Smooth(0.f, 0.08f, float(t)));
+        const qreal w =
+            3.6 * (1.0 - 0.78 * std::pow(t, 1.4)) * (0.8 + 0.2 * Smooth(0.f, 0.08f, float(t)));
         const QPointF dir(std::cos(a), -std::sin(a));
         outer << c + dir * (radius + w / 2);
         inner.prepend(c + dir * (radius - w / 2));

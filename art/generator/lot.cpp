@@ -80,7 +80,9 @@ QImage Quantise(const QImage& src, int count)
     QList<QRgb> table;
     for (const V& c : centres) {
         const float a = c[3];
-        auto ch = [a](float v) { return a > 0 ? std::clamp(static_cast<int>(std::lround(v / a * 255.f)), 0, 255) : 0; };
+        auto ch = [a](float v) {
+            return a > 0 ? std::clamp(static_cast<int>(std::lround(v / a * 255.f)), 0, 255) : 0;
+        };
         table.append(qRgba(ch(c[0]), ch(c[1]), ch(c[2]), static_cast<int>(std::lround(a * 255.f))));
     }
     QImage out(img.size(), QImage::Format_Indexed8);
@@ -99,7 +101,8 @@ static QImage DrawSlip(int scale)
     const qreal px = 1.0 / scale;  // lines stay one device pixel wide
     // The slip in its own frame, centred: the top folded down to a point.
     const QRectF paper(-5.25, -6.6, 10.5, 13.2);
-    const QPolygonF body{paper.topLeft(), paper.topRight(), paper.bottomRight(), paper.bottomLeft()};
+    const QPolygonF body{paper.topLeft(), paper.topRight(), paper.bottomRight(),
+                         paper.bottomLeft()};
     const qreal foldY = 1.2, creaseY = 3.8;
     const QPolygonF flap{paper.topLeft(), paper.topRight(), {0, foldY}};
     // Lying a little askew, as if just dropped on the tray.
@@ -124,7 +127,8 @@ static QImage DrawSlip(int scale)
     QImage img(Size * scale, Size * scale, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qPremultiply(qRgba(24, 16, 10, static_cast<int>(soft.at(x, y) * 235))));
+            img.setPixel(x, y,
+                         qPremultiply(qRgba(24, 16, 10, static_cast<int>(soft.at(x, y) * 235))));
 
     QImage paperLayer = MaskCanvas(Size * scale, Size * scale);
     QPainter p(&paperLayer);
@@ -207,8 +211,9 @@ QImage DrawLotAnswer(int scale)
             if (qAlpha(c) == 0)
                 continue;
             const float fleck = Hash(x, y, 71) < 0.08f ? 0.82f : 1.f;
-            seal.setPixel(x, y, qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c),
-                                                   static_cast<int>(qAlpha(c) * fleck))));
+            seal.setPixel(x, y,
+                          qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c),
+                                             static_cast<int>(qAlpha(c) * fleck))));
         }
     QPainter p(&img);
     p.drawImage(0, 0, seal);

@@ -40,13 +40,15 @@ int main(int argc, char** argv)
     both("lot", Gen::DrawLot);
     both("lot-answer", Gen::DrawLotAnswer);
     for (int k = 1; k <= 5; ++k)
-        both(QStringLiteral("wizard%1").arg(k), [k](int scale) { return Gen::DrawWizard(k, scale); });
+        both(QStringLiteral("wizard%1").arg(k),
+             [k](int scale) { return Gen::DrawWizard(k, scale); });
     both("icon", [](int scale) { return Gen::DrawIcon(32 * scale); });
     // 32 and 64 are the icon's own two drawings; every other size has a file.
     if (wanted("icon"))
         for (int size : {SOLARIM_ICON_SIZES})
             if (size != 32 && size != 64)
-                Gen::Save(Gen::DrawIcon(size), out.filePath(QStringLiteral("icon-%1.png").arg(size)));
+                Gen::Save(Gen::DrawIcon(size),
+                          out.filePath(QStringLiteral("icon-%1.png").arg(size)));
     both("logo", Gen::DrawLogo);
     return 0;
 }

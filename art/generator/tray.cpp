@@ -25,7 +25,10 @@ constexpr Wood Light{0.87f, 0.57f, 0.29f};
 constexpr Wood Dark{0.60f, 0.32f, 0.12f};
 constexpr Wood Gap{0.25f, 0.12f, 0.04f};
 
-Rgba Scale(Wood c, float k) { return {c.r * k, c.g * k, c.b * k, 1.f}; }
+Rgba Scale(Wood c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k, 1.f};
+}
 Rgba Lerp(Rgba a, Rgba b, float t)
 {
     return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
@@ -54,8 +57,8 @@ Rgba Weave(float x, float y)
     const float streak = Fbm(along * 0.035f, across * 3.2f + strip * 5.1f, seed + 1u, 3);
     const float fibre = Noise(along * 0.02f, across * 9.f + strip * 3.3f, seed + 2u);
     const float fine = Noise(along * 0.05f, across * 16.f + strip * 7.7f, seed + 3u);
-    float grain = Smooth(0.35f, 0.75f, streak) * 0.65f + Smooth(0.62f, 0.8f, fibre) * 0.35f +
-                  Smooth(0.55f, 0.85f, fine) * 0.25f;
+    float grain = Smooth(0.35f, 0.75f, streak) * 0.65f + Smooth(0.62f, 0.8f, fibre) * 0.35f
+                  + Smooth(0.55f, 0.85f, fine) * 0.25f;
     grain = Clamp01(grain);
     Rgba col = Lerp(Scale(Light, tone), Scale(Dark, tone), grain);
 
@@ -105,7 +108,8 @@ Rgba TrayAt(float x, float y)
     // The tray is shallow: the rim shades the upper left of the bottom and
     // the far wall catches the light.
     const float wall = 1.f - Smooth(RimWidth, RimWidth + 14.f, d);
-    float k = 1.f - wall * (0.22f + 0.28f * std::max(0.f, toLight)) + wall * 0.10f * std::max(0.f, -toLight);
+    float k = 1.f - wall * (0.22f + 0.28f * std::max(0.f, toLight))
+              + wall * 0.10f * std::max(0.f, -toLight);
     // A broad soft light over the whole bottom.
     const float glow = std::sqrt((dx + 40.f) * (dx + 40.f) + (dy + 45.f) * (dy + 45.f)) / 200.f;
     k *= 1.06f - 0.14f * Clamp01(glow);

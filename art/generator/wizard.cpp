@@ -44,8 +44,7 @@ void Paper(Sheet& s, uint32_t seed, float top = 0.84f, float bottom = 0.74f)
 }
 
 // A mask of painted shapes, drawn with QPainter in logical coordinates.
-template <typename F>
-Gray Mask(const Sheet& s, F paint)
+template <typename F> Gray Mask(const Sheet& s, F paint)
 {
     QImage img = MaskCanvas(s.g.w, s.g.h);
     QPainter p(&img);
@@ -60,7 +59,8 @@ Gray Mask(const Sheet& s, F paint)
 
 // The outline of one character of a brush font, scaled to fit the box and
 // centred in it; a stretch above 1 draws it taller, as a banner allows.
-QPainterPath Glyph(const QString& text, const QString& family, const QRectF& box, qreal stretch = 1.0)
+QPainterPath Glyph(const QString& text, const QString& family, const QRectF& box,
+                   qreal stretch = 1.0)
 {
     QFont font(family);
     font.setPixelSize(200);
@@ -138,7 +138,8 @@ void Seal(Sheet& s, QPointF topLeft, qreal size, uint32_t seed)
 
 // One vertical brush stroke: entered at an angle at the top, a long body,
 // and a dry, split tail where the brush runs out of ink.
-Gray VerticalStroke(const Sheet& s, float cx, float top, float bottom, float halfWidth, uint32_t seed)
+Gray VerticalStroke(const Sheet& s, float cx, float top, float bottom, float halfWidth,
+                    uint32_t seed)
 {
     Gray m(s.g.w, s.g.h);
     const float len = bottom - top;
@@ -151,12 +152,15 @@ Gray VerticalStroke(const Sheet& s, float cx, float top, float bottom, float hal
             // slant and swells into a shoulder on the right.
             const float below = ly - top - 0.5f * (lx - (cx - halfWidth));
             if (below > -1.f && t < 1.02f) {
-                const float head = std::exp(-std::pow((ly - top - 1.8f * halfWidth) / (halfWidth * 1.4f), 2.f));
+                const float head =
+                    std::exp(-std::pow((ly - top - 1.8f * halfWidth) / (halfWidth * 1.4f), 2.f));
                 const float c = cx + 0.8f * std::sin(t * 3.1f) - 0.6f * t + 0.5f * halfWidth * head;
-                float w = halfWidth * (1.f - 0.15f * Smooth(0.f, 0.5f, t) + 0.05f * Smooth(0.6f, 0.9f, t));
+                float w = halfWidth
+                          * (1.f - 0.15f * Smooth(0.f, 0.5f, t) + 0.05f * Smooth(0.6f, 0.9f, t));
                 w *= (1.f + 0.35f * head) * (1.f + 0.1f * (Noise(ly / 4.f, 0, seed) - 0.5f));
                 w *= 1.f - Smooth(0.93f, 1.02f, t) * 0.7f;
-                float edge = w - std::abs(lx - c) + (Noise(ly / 0.8f, lx / 3.f, seed + 1u) - 0.5f) * 0.7f;
+                float edge =
+                    w - std::abs(lx - c) + (Noise(ly / 0.8f, lx / 3.f, seed + 1u) - 0.5f) * 0.7f;
                 // A soft minimum rounds the corner of the shoulder.
                 const float k = 0.25f * halfWidth;
                 edge = -k * std::log(std::exp(-edge / k) + std::exp(-below / k));
@@ -180,7 +184,8 @@ void SmallLot(Sheet& s, QPointF centre, qreal size, qreal angle, float fade, uin
     t.rotate(angle);
     const QPolygonF body = t.map(QPolygonF(paper));
     const QPolygonF flap = t.map(QPolygonF{paper.topLeft(), paper.topRight(), {0, size * 0.08}});
-    Ink(s, Mask(s, [&](QPainter& p) { p.drawPolygon(body.translated(1.2, 1.4)); }), 0.35f, 0.4f * fade, seed, 1.0f);
+    Ink(s, Mask(s, [&](QPainter& p) { p.drawPolygon(body.translated(1.2, 1.4)); }), 0.35f,
+        0.4f * fade, seed, 1.0f);
     Ink(s, Mask(s, [&](QPainter& p) { p.drawPolygon(body); }), 0.97f, fade, seed + 1u, 0.2f);
     Ink(s, Mask(s, [&](QPainter& p) { p.drawPolygon(flap); }), 0.80f, fade, seed + 2u, 0.2f);
     const Gray lines = Mask(s, [&](QPainter& p) {
@@ -196,8 +201,14 @@ void SmallLot(Sheet& s, QPointF centre, qreal size, qreal angle, float fade, uin
 void Banner1(Sheet& s)
 {
     Paper(s, 101u);
-    Wash(s, Mask(s, [](QPainter& p) { p.drawEllipse(QPointF(39, 100), 32, 44); }), 14.f, 0.62f, 0.55f, 102u);
-    Ink(s, Mask(s, [](QPainter& p) { p.drawPath(Glyph(QStringLiteral("籤"), SosekiFamily(), QRectF(2, 40, 74, 124), 1.3)); }),
+    Wash(s, Mask(s, [](QPainter& p) { p.drawEllipse(QPointF(39, 100), 32, 44); }), 14.f, 0.62f,
+         0.55f, 102u);
+    Ink(s,
+        Mask(s,
+             [](QPainter& p) {
+                 p.drawPath(
+                     Glyph(QStringLiteral("籤"), SosekiFamily(), QRectF(2, 40, 74, 124), 1.3));
+             }),
         0.07f, 1.f, 103u);
     const Gray sign = Mask(s, [](QPainter& p) {
         p.drawPath(Character(QStringLiteral("神"), SosekiFamily(), 15, {56, 186}));
@@ -211,7 +222,8 @@ void Banner1(Sheet& s)
 void Banner2(Sheet& s)
 {
     Paper(s, 201u);
-    Wash(s, Mask(s, [](QPainter& p) { p.drawRect(QRectF(10, 20, 58, 236)); }), 16.f, 0.66f, 0.45f, 202u);
+    Wash(s, Mask(s, [](QPainter& p) { p.drawRect(QRectF(10, 20, 58, 236)); }), 16.f, 0.66f, 0.45f,
+         202u);
     const Gray numerals = Mask(s, [](QPainter& p) {
         p.drawPath(Glyph(QStringLiteral("一"), SosekiFamily(), QRectF(9, 30, 62, 40)));
         p.drawPath(Glyph(QStringLiteral("二"), SosekiFamily(), QRectF(11, 82, 56, 58)));
@@ -225,14 +237,16 @@ void Banner2(Sheet& s)
 void Banner3(Sheet& s)
 {
     Paper(s, 301u);
-    const QPolygonF strip = QTransform().translate(39, 137).rotate(2.0).map(QPolygonF(QRectF(-17, -124, 34, 248)));
-    Wash(s, Mask(s, [&](QPainter& p) { p.drawPolygon(strip.translated(2.5, 3)); }), 3.f, 0.40f, 0.55f, 302u);
+    const QPolygonF strip =
+        QTransform().translate(39, 137).rotate(2.0).map(QPolygonF(QRectF(-17, -124, 34, 248)));
+    Wash(s, Mask(s, [&](QPainter& p) { p.drawPolygon(strip.translated(2.5, 3)); }), 3.f, 0.40f,
+         0.55f, 302u);
     Ink(s, Mask(s, [&](QPainter& p) { p.drawPolygon(strip); }), 0.95f, 1.f, 303u, 0.2f);
     // Creases: every second panel of the fold turned a little from the light.
     for (int k = 0; k < 5; ++k) {
         const qreal y0 = -124 + 248.0 * k / 5, y1 = -124 + 248.0 * (k + 1) / 5;
-        const QPolygonF panel =
-            QTransform().translate(39, 137).rotate(2.0).map(QPolygonF(QRectF(-17, y0, 34, y1 - y0)));
+        const QPolygonF panel = QTransform().translate(39, 137).rotate(2.0).map(
+            QPolygonF(QRectF(-17, y0, 34, y1 - y0)));
         const Gray m = Mask(s, [&](QPainter& p) { p.drawPolygon(panel); });
         Ink(s, m, k % 2 ? 0.925f : 0.965f, 1.f, 304u + k, 0.1f);
     }
@@ -286,11 +300,15 @@ void Banner4(Sheet& s)
         QPointF at;
         qreal size, angle;
     };
-    const Drop drops[] = {{{58, 104}, 9.5, -20}, {{44, 142}, 10, 55}, {{56, 180}, 10, -35},
-                          {{36, 216}, 10.5, 20}, {{50, 252}, 10.5, -60}};
+    const Drop drops[] = {{{58, 104}, 9.5, -20},
+                          {{44, 142}, 10, 55},
+                          {{56, 180}, 10, -35},
+                          {{36, 216}, 10.5, 20},
+                          {{50, 252}, 10.5, -60}};
     uint32_t seed = 420u;
     for (const Drop& d : drops) {
-        const Gray trail = Mask(s, [&](QPainter& p) { p.drawRect(QRectF(d.at + QPointF(-3, -18), QSizeF(6, 11))); });
+        const Gray trail = Mask(
+            s, [&](QPainter& p) { p.drawRect(QRectF(d.at + QPointF(-3, -18), QSizeF(6, 11))); });
         Wash(s, trail, 2.5f, 0.55f, 0.45f, seed++);
         SmallLot(s, d.at, d.size, d.angle, 1.f, seed);
         seed += 4;
@@ -301,7 +319,8 @@ void Banner4(Sheet& s)
 void Banner5(Sheet& s)
 {
     Paper(s, 501u);
-    const QString text = QStringLiteral("心静かに盆を揺らせば籤は自ずと落ちて神意を告げる数を重ねて定まる");
+    const QString text =
+        QStringLiteral("心静かに盆を揺らせば籤は自ずと落ちて神意を告げる数を重ねて定まる");
     const Gray script = Mask(s, [&](QPainter& p) {
         int i = 0;
         for (qreal x : {66.0, 47.0, 28.0, 9.0})
@@ -322,11 +341,21 @@ QImage DrawWizard(int entry, int scale)
 {
     Sheet s(scale);
     switch (entry) {
-    case 1: Banner1(s); break;
-    case 2: Banner2(s); break;
-    case 3: Banner3(s); break;
-    case 4: Banner4(s); break;
-    default: Banner5(s); break;
+    case 1:
+        Banner1(s);
+        break;
+    case 2:
+        Banner2(s);
+        break;
+    case 3:
+        Banner3(s);
+        break;
+    case 4:
+        Banner4(s);
+        break;
+    default:
+        Banner5(s);
+        break;
     }
     return ToImage(s.g).convertToFormat(QImage::Format_Grayscale8);
 }

@@ -44,14 +44,13 @@ int main(int argc, char* argv[])
                                 QStringLiteral("Noto Color Emoji")};
     const QStringList mincho = {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"),
                                 QStringLiteral("Noto Color Emoji")};
-    Line(Notices::SeriesLine, gothic, 9, client)->setGeometry(48, 24, 216, 20);
+    Line(Notices::SeriesLine(), gothic, 9, client)->setGeometry(48, 24, 216, 20);
     Line(QStringLiteral("ソラリム"), mincho, 27.75, client)->setGeometry(16, 64, 280, 48);
-    Line(Notices::MakerLine, gothic, 8.25, client)->setGeometry(16, 136, 280, 24);
+    Line(Notices::MakerLine(), gothic, 8.25, client)->setGeometry(16, 136, 280, 24);
     auto* open = new QPushButton(QStringLiteral("OK"), client);
     open->setGeometry(116, 240, 80, 24);
-    QObject::connect(open, &QPushButton::clicked, &window, [&window] {
-        ShowBareBox(QStringLiteral("梅\t1\n桜\t0\n"), &window);
-    });
+    QObject::connect(open, &QPushButton::clicked, &window,
+                     [&window] { ShowBareBox(QStringLiteral("梅\t1\n桜\t0\n"), &window); });
     window.setCentralWidget(client);
     window.show();
     return app.exec();

@@ -54,11 +54,11 @@ namespace {
 QString LotText(int length, int lot)
 {
     static const QStringList words = {
-        QStringLiteral("ラーメン"), QStringLiteral("を"),     QStringLiteral("食べに"),
-        QStringLiteral("行く"),     QStringLiteral("。"),     QStringLiteral("梅"),
-        QStringLiteral("桜"),       QStringLiteral("が"),     QStringLiteral("咲く"),
+        QStringLiteral("ラーメン"), QStringLiteral("を"),      QStringLiteral("食べに"),
+        QStringLiteral("行く"),     QStringLiteral("。"),      QStringLiteral("梅"),
+        QStringLiteral("桜"),       QStringLiteral("が"),      QStringLiteral("咲く"),
         QStringLiteral(" "),        QStringLiteral("Solarim"), QStringLiteral("、"),
-        QStringLiteral("神籤"),     QStringLiteral("の"),     QStringLiteral("答え"),
+        QStringLiteral("神籤"),     QStringLiteral("の"),      QStringLiteral("答え"),
     };
     QString text;
     text.reserve(length + 16);
@@ -211,8 +211,7 @@ void Print(const char* box, int length, int repetition, const TimedDesktop& desk
 {
     const Times& t = desktop.last;
     std::printf("%s\t%d\t%d\t%lld\t%.2f\t%.2f\t%.2f\t%.2f\n", box, length, repetition,
-                static_cast<long long>(desktop.PromptChars()), t.shown, t.scroll, t.gap,
-                t.closed);
+                static_cast<long long>(desktop.PromptChars()), t.shown, t.scroll, t.gap, t.closed);
     std::fflush(stdout);
 }
 
@@ -249,7 +248,8 @@ int main(int argc, char* argv[])
                      [&] { ShowBareBox(desktop.BarePrompt(), &bare); });
 
     std::printf("platform\t%s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
+    std::printf(
+        "box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
     for (const int length : lengths) {
         // Ten lots as Finish leaves them, with a decide count never reached.
         QStringList names;

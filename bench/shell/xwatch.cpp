@@ -72,8 +72,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 
 std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
 {
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, type, 0, 4096), nullptr);
+    auto* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 4096), nullptr);
     std::string value;
     if (reply && reply->format == 8)
         value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -89,8 +89,9 @@ bool Overlaps(const Window& w, int x, int y, int width, int height)
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: xwatch [--until TEXT] [--timeout SECONDS] [--cpu N] -- program [args...]\n");
+    std::fprintf(
+        stderr,
+        "usage: xwatch [--until TEXT] [--timeout SECONDS] [--cpu N] -- program [args...]\n");
     std::exit(2);
 }
 
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::free(xcb_damage_query_version_reply(
-        c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+        c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
     const xcb_atom_t netWmName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
 

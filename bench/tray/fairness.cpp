@@ -149,7 +149,8 @@ Result Play(int lots, int decide, int lotteries, bool fresh, RandomSource& rando
             r.lowest = std::min(r.lowest, now);
             r.highest = std::max(r.highest, now);
             const int left = TrayGeometry::TrayLeft + now;
-            r.outsideWindow += left < 0 || left + TrayGeometry::TrayWidth > TrayGeometry::ClientWidth;
+            r.outsideWindow +=
+                left < 0 || left + TrayGeometry::TrayWidth > TrayGeometry::ClientWidth;
         }
         for (int i = 0; i < lots; ++i)
             if (tray->State().FallCounts[i] == decide)
@@ -165,9 +166,10 @@ int main(int argc, char** argv)
     const int lotteries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int decide = argc > 2 ? std::atoi(argv[2]) : 2;
     const bool fresh = argc > 3 && std::string_view(argv[3]) == "fresh";
-    std::printf("lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
-                "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
-                "\thighest offset\tsteps outside window\n");
+    std::printf(
+        "lots\tlotteries\tdecide\tchi2\tp\tmean steps\tfalls\ttwo outside\tmin share\tmax share"
+        "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
+        "\thighest offset\tsteps outside window\n");
     constexpr int Fewest = 2, Most = 10;
     // Seeded one after another from the clock, so that no two are alike.
     std::vector<std::unique_ptr<ClockRandomSource>> randoms;
@@ -191,9 +193,9 @@ int main(int argc, char** argv)
             hi = std::max(hi, double(a) / lotteries);
         }
         const double p = GammaQ((lots - 1) / 2.0, chi2 / 2.0);
-        std::printf("%d\t%d\t%d\t%.2f\t%.3f\t%.1f\t%ld\t%ld (%.3f%%)\t%.4f\t%.4f\t", lots, lotteries,
-                    decide, chi2, p, double(r.steps) / lotteries, r.falls, r.doubleOutside,
-                    100.0 * r.doubleOutside / std::max(1L, r.falls), lo, hi);
+        std::printf("%d\t%d\t%d\t%.2f\t%.3f\t%.1f\t%ld\t%ld (%.3f%%)\t%.4f\t%.4f\t", lots,
+                    lotteries, decide, chi2, p, double(r.steps) / lotteries, r.falls,
+                    r.doubleOutside, 100.0 * r.doubleOutside / std::max(1L, r.falls), lo, hi);
         for (int i = 0; i < lots; ++i)
             std::printf(i ? " %.4f" : "%.4f", double(r.answers[i]) / lotteries);
         std::printf("\t");

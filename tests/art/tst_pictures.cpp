@@ -44,13 +44,15 @@ void TestPictures::picture_data()
         const char* name;
         QSize size;
     } pictures[] = {
-        {"tray", {278, 283}},   {"lot", {18, 18}},      {"wizard1", {78, 274}}, {"wizard2", {78, 274}},
-        {"wizard3", {78, 274}}, {"wizard4", {78, 274}}, {"wizard5", {78, 274}}, {"icon", {32, 32}},
-        {"logo", {32, 32}},     {"lot-answer", {18, 18}},
+        {"tray", {278, 283}},     {"lot", {18, 18}},      {"wizard1", {78, 274}},
+        {"wizard2", {78, 274}},   {"wizard3", {78, 274}}, {"wizard4", {78, 274}},
+        {"wizard5", {78, 274}},   {"icon", {32, 32}},     {"logo", {32, 32}},
+        {"lot-answer", {18, 18}},
     };
     for (const auto& p : pictures)
         for (qreal ratio : {1.0, 2.0})
-            QTest::addRow("%s@%gx", p.name, ratio) << QString::fromLatin1(p.name) << p.size << ratio;
+            QTest::addRow("%s@%gx", p.name, ratio)
+                << QString::fromLatin1(p.name) << p.size << ratio;
 }
 
 // Every picture loads at its size; the high-DPI one keeps the logical size,
@@ -73,7 +75,8 @@ void TestPictures::picture()
         for (int y = 0; y + 1 < img.height() && !finerThanDoubled; y += 2)
             for (int x = 0; x + 1 < img.width() && !finerThanDoubled; x += 2) {
                 const QRgb c = img.pixel(x, y);
-                finerThanDoubled = img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c;
+                finerThanDoubled = img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c
+                                   || img.pixel(x + 1, y + 1) != c;
             }
         QVERIFY2(finerThanDoubled, "the @2x picture is the small one with every pixel doubled");
     }
@@ -136,7 +139,8 @@ void TestPictures::trayCornersAreWhite()
     QFETCH(qreal, ratio);
     const QImage img = Art::Picture(QStringLiteral("tray"), ratio).toImage();
     const int w = img.width() - 1, h = img.height() - 1;
-    for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(3, 3), QPoint(w - 3, h - 3)})
+    for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(3, 3),
+                          QPoint(w - 3, h - 3)})
         QCOMPARE(img.pixel(corner), qRgb(255, 255, 255));
 
     qint64 r = 0, g = 0, b = 0;
@@ -164,12 +168,14 @@ void TestPictures::appIconHasEverySize()
         QVERIFY2(sizes.contains(s), qPrintable(QString::number(s)));
     const QList<QSize> available = icon.availableSizes();
     for (int s : sizes) {
-        QVERIFY2(available.contains(QSize(s, s)), qPrintable(QStringLiteral("no %1 px icon").arg(s)));
+        QVERIFY2(available.contains(QSize(s, s)),
+                 qPrintable(QStringLiteral("no %1 px icon").arg(s)));
         QCOMPARE(icon.pixmap(QSize(s, s), 1.0).size(), QSize(s, s));
     }
     // The window icon and the 32 px picture are the same drawing.
-    QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
-             Art::Picture(QStringLiteral("icon"), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(
+        icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+        Art::Picture(QStringLiteral("icon"), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestPictures::labelShowsTheDrawingForItsScreen_data()
@@ -185,13 +191,16 @@ void TestPictures::labelShowsTheDrawingForItsScreen_data()
 void TestPictures::labelShowsTheDrawingForItsScreen()
 {
     QFETCH(QString, name);
-    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
 
     QLabel label;
     QCOMPARE(label.devicePixelRatioF(), scale);
     label.setPixmap(Art::Picture(name, label.devicePixelRatioF()));
     label.resize(label.sizeHint());
-    const QImage drawn(QStringLiteral(":/art/%1%2.png").arg(name, scale > 1.0 ? QStringLiteral("@2x") : QString()));
+    const QImage drawn(QStringLiteral(":/art/%1%2.png")
+                           .arg(name, scale > 1.0 ? QStringLiteral("@2x") : QString()));
     QCOMPARE(label.size() * scale, drawn.size());
 
     const QImage shown = label.grab().toImage().convertToFormat(QImage::Format_RGB32);

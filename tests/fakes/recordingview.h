@@ -50,7 +50,8 @@ public:
         lot.text = text;
         lot.answer = answer;
     }
-    void ShowButtons(const std::array<bool, 2>& rock, bool autoOn, Module1::AutoCaption caption) override
+    void ShowButtons(const std::array<bool, 2>& rock, bool autoOn,
+                     Module1::AutoCaption caption) override
     {
         rockEnabled = rock;
         autoEnabled = autoOn;

@@ -125,14 +125,22 @@ void TstHelpFind::occurrences_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("query");
     QTest::addColumn<Ranges>("ranges");
-    QTest::newRow("each time") << "盆を揺らす盆" << "盆" << Ranges{{0, 1}, {5, 1}};
-    QTest::newRow("fullwidth in the text") << "ＥＳＣ key" << "esc" << Ranges{{0, 3}};
-    QTest::newRow("halfwidth with sound mark") << "xｶﾞﾗｽy" << "ガラス" << Ranges{{1, 4}};
-    QTest::newRow("ga is not ka") << "ｶﾞﾗｽ" << "ｶ" << Ranges{};
-    QTest::newRow("touching finds merged") << "abcabc" << "bc ab" << Ranges{{0, 6}};
-    QTest::newRow("part of a ligature") << "ﬁle" << "f" << Ranges{{0, 1}};
-    QTest::newRow("beyond the basic plane") << "𠮷野家の𠮷" << "𠮷" << Ranges{{0, 2}, {5, 2}};
-    QTest::newRow("no words") << "日本語" << "" << Ranges{};
+    QTest::newRow("each time") << "盆を揺らす盆"
+                               << "盆" << Ranges{{0, 1}, {5, 1}};
+    QTest::newRow("fullwidth in the text") << "ＥＳＣ key"
+                                           << "esc" << Ranges{{0, 3}};
+    QTest::newRow("halfwidth with sound mark") << "xｶﾞﾗｽy"
+                                               << "ガラス" << Ranges{{1, 4}};
+    QTest::newRow("ga is not ka") << "ｶﾞﾗｽ"
+                                  << "ｶ" << Ranges{};
+    QTest::newRow("touching finds merged") << "abcabc"
+                                           << "bc ab" << Ranges{{0, 6}};
+    QTest::newRow("part of a ligature") << "ﬁle"
+                                        << "f" << Ranges{{0, 1}};
+    QTest::newRow("beyond the basic plane") << "𠮷野家の𠮷"
+                                            << "𠮷" << Ranges{{0, 2}, {5, 2}};
+    QTest::newRow("no words") << "日本語"
+                              << "" << Ranges{};
 }
 
 void TstHelpFind::occurrences()

@@ -28,7 +28,10 @@ struct ProgramRig {
             if (w != &form)
                 delete w;
     }
-    QAction* action(const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name)
+    {
+        return form.findChild<QAction*>(QString::fromLatin1(name));
+    }
     QPushButton* button(const char* name)
     {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));

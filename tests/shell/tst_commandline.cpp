@@ -43,7 +43,8 @@ void TstCommandLine::startsTheProgram_data()
 void TstCommandLine::startsTheProgram()
 {
     QFETCH(QStringList, arguments);
-    const CommandLine::Outcome outcome = CommandLine::Read(QStringList{"/usr/games/solarim"} + arguments);
+    const CommandLine::Outcome outcome =
+        CommandLine::Read(QStringList{"/usr/games/solarim"} + arguments);
     QVERIFY(outcome.start);
     QVERIFY(outcome.out.isEmpty());
     QVERIFY(outcome.err.isEmpty());
@@ -76,7 +77,8 @@ void TstCommandLine::answersAndEnds()
     }
     // The help: the usage by the program's bare name, both options, and
     // none of Qt's, which Qt documents.
-    QVERIFY2(outcome.out.startsWith(QStringLiteral("Usage: solarim [options]\n")), qPrintable(outcome.out));
+    QVERIFY2(outcome.out.startsWith(QStringLiteral("Usage: solarim [options]\n")),
+             qPrintable(outcome.out));
     QVERIFY(outcome.out.contains(QStringLiteral("-h, --help")));
     QVERIFY(outcome.out.contains(QStringLiteral("-v, --version")));
     QVERIFY(!outcome.out.contains(QStringLiteral("-platform ")));
@@ -87,17 +89,21 @@ void TstCommandLine::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("unknown long option") << QStringList{"--bogus"} << "solarim: Unknown option 'bogus'.";
+    QTest::newRow("unknown long option")
+        << QStringList{"--bogus"} << "solarim: Unknown option 'bogus'.";
     QTest::newRow("unknown letter") << QStringList{"-x"} << "solarim: Unknown option 'x'.";
-    QTest::newRow("letters are not bundled") << QStringList{"-hv"} << "solarim: Unknown option 'hv'.";
-    QTest::newRow("Qt's --help-all is not offered") << QStringList{"--help-all"}
-                                                    << "solarim: Unknown option 'help-all'.";
-    QTest::newRow("Qt option without its value") << QStringList{"-platform"}
-                                                 << "solarim: Missing value after '-platform'.";
-    QTest::newRow("a value to a flag") << QStringList{"--version=2"}
-                                       << "solarim: Unexpected value after '--version'.";
-    QTest::newRow("an argument") << QStringList{"lots.txt"} << "solarim: Unexpected argument 'lots.txt'.";
-    QTest::newRow("unknown before help") << QStringList{"--bogus", "--help"} << "solarim: Unknown option 'bogus'.";
+    QTest::newRow("letters are not bundled")
+        << QStringList{"-hv"} << "solarim: Unknown option 'hv'.";
+    QTest::newRow("Qt's --help-all is not offered")
+        << QStringList{"--help-all"} << "solarim: Unknown option 'help-all'.";
+    QTest::newRow("Qt option without its value")
+        << QStringList{"-platform"} << "solarim: Missing value after '-platform'.";
+    QTest::newRow("a value to a flag")
+        << QStringList{"--version=2"} << "solarim: Unexpected value after '--version'.";
+    QTest::newRow("an argument") << QStringList{"lots.txt"}
+                                 << "solarim: Unexpected argument 'lots.txt'.";
+    QTest::newRow("unknown before help")
+        << QStringList{"--bogus", "--help"} << "solarim: Unknown option 'bogus'.";
 }
 
 void TstCommandLine::refuses()

@@ -210,7 +210,8 @@ void TstForm1::windowAtLoad()
     // Centred on the screen.
     const QPoint centre = form.screen()->availableGeometry().center();
     QVERIFY2((form.frameGeometry().center() - centre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("%1,%2").arg(form.frameGeometry().center().x())
+             qPrintable(QStringLiteral("%1,%2")
+                            .arg(form.frameGeometry().center().x())
                             .arg(form.frameGeometry().center().y())));
 
     // The client area is painted in the highlighted-text colour.
@@ -639,7 +640,8 @@ void TstForm1::autoButton()
     QVERIFY(!rig.timer()->isActive());
     rig.edit([&](Module1& m) {
         m.Timer1Running = running;
-        m.Command2Caption = caption == Manual ? Module1::AutoCaption::Manual : Module1::AutoCaption::Auto;
+        m.Command2Caption =
+            caption == Manual ? Module1::AutoCaption::Manual : Module1::AutoCaption::Auto;
     });
     QCOMPARE(rig.timer()->isActive(), running);
     QCOMPARE(rig.autoButton()->text(), caption);
@@ -696,7 +698,9 @@ void TstForm1::decisionStopsTimerInSameTick()
     rig.scatter(2);
 
     bool runningAtAnswer = false;
-    rig.desktop.whileBoxOpen = [&](const RecordedBox&) { runningAtAnswer = rig.timer()->isActive(); };
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        runningAtAnswer = rig.timer()->isActive();
+    };
     rig.tick();
     QCOMPARE(rig.prompts(), (QStringList{QStringLiteral("梅\t0\r桜\t1\r"),
                                          QStringLiteral("神の答えは桜に決定しました")}));
@@ -783,7 +787,8 @@ void TstForm1::threeLotsPicture()
     rig.tray.StartLottery(names, 2);
     QVERIFY(rig.showUp());
     const QImage withLots = rig.form.grab().toImage();
-    QVERIFY(withLots.save(QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png")));
+    QVERIFY(
+        withLots.save(QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png")));
 
     for (int i = 0; i < 3; ++i)
         rig.form.ShowLot(i, false, names[i], false);

@@ -73,7 +73,8 @@ QStringList Titles(const HelpBook& book, const QList<qsizetype>& indices)
 
 QString Description(const QWidget* widget)
 {
-    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->text(QAccessible::Description);
+    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))
+        ->text(QAccessible::Description);
 }
 
 // Counts the times a widget appeared.
@@ -325,12 +326,18 @@ void TstHelp::find_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("oneFound");  // a title that must be listed, if any
-    QTest::newRow("empty: every topic") << "" << "ソラリムとは";
-    QTest::newRow("Japanese") << "公平" << "抽選の公平さ";
-    QTest::newRow("two words, ideographic space") << "番号\u3000同時" << "籤が落ちたとき：集計と神の答え";
-    QTest::newRow("fullwidth for ASCII") << "ＥＳＣ" << "キーボードでの操作";
-    QTest::newRow("halfwidth katakana") << "ｳｲｻﾞｰﾄﾞ" << "神籤ウイザードで籤を用意する";
-    QTest::newRow("nowhere") << "ｚｚｚ 盆" << "";
+    QTest::newRow("empty: every topic") << ""
+                                        << "ソラリムとは";
+    QTest::newRow("Japanese") << "公平"
+                              << "抽選の公平さ";
+    QTest::newRow("two words, ideographic space") << "番号\u3000同時"
+                                                  << "籤が落ちたとき：集計と神の答え";
+    QTest::newRow("fullwidth for ASCII") << "ＥＳＣ"
+                                         << "キーボードでの操作";
+    QTest::newRow("halfwidth katakana") << "ｳｲｻﾞｰﾄﾞ"
+                                        << "神籤ウイザードで籤を用意する";
+    QTest::newRow("nowhere") << "ｚｚｚ 盆"
+                             << "";
 }
 
 void TstHelp::find()
@@ -360,7 +367,8 @@ void TstHelp::find()
     if (listed.isEmpty())
         QCOMPARE(help->Label1->text(), QStringLiteral("該当する項目はありません。"));
     else if (!query.isEmpty())
-        QCOMPARE(help->Label1->text(), QStringLiteral("%1 件の項目が見つかりました。").arg(listed.size()));
+        QCOMPARE(help->Label1->text(),
+                 QStringLiteral("%1 件の項目が見つかりました。").arg(listed.size()));
     // The topic on show stays, chosen in the list only while it is listed.
     QCOMPARE(help->Topic(), QStringLiteral("menu.html"));
     const bool menuListed = listed.contains(QStringLiteral("メニューのコマンド"));
@@ -438,9 +446,11 @@ void TstHelp::caretReadsLineByLine()
     const auto line = [text] {
         const QTextCursor caret = text->textCursor();
         int count = 0;
-        for (QTextBlock block = text->document()->begin(); block != caret.block(); block = block.next())
+        for (QTextBlock block = text->document()->begin(); block != caret.block();
+             block = block.next())
             count += block.layout()->lineCount();
-        return count + caret.block().layout()->lineForTextPosition(caret.positionInBlock()).lineNumber();
+        return count
+               + caret.block().layout()->lineForTextPosition(caret.positionInBlock()).lineNumber();
     };
     const QString before = text->toPlainText();
     for (int down = 1; down <= 6; ++down) {
@@ -450,8 +460,8 @@ void TstHelp::caretReadsLineByLine()
         QCOMPARE(access->cursorPosition(), text->textCursor().position());
         int start = 0;
         int end = 0;
-        const QString heard = access->textAtOffset(access->cursorPosition(), QAccessible::LineBoundary,
-                                                   &start, &end);
+        const QString heard =
+            access->textAtOffset(access->cursorPosition(), QAccessible::LineBoundary, &start, &end);
         QVERIFY2(start <= access->cursorPosition() && access->cursorPosition() <= end,
                  qPrintable(heard));
         QVERIFY(!heard.trimmed().isEmpty() || text->textCursor().block().text().isEmpty());
@@ -478,8 +488,8 @@ void TstHelp::foundTopicShowsWords()
     QCOMPARE(help->Topic(), QStringLiteral("intro.html"));
     QVERIFY(help->Browser1->extraSelections().isEmpty());
 
-    const QList<QListWidgetItem*> found = help->List1->findItems(
-        QStringLiteral("キーボードでの操作"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        help->List1->findItems(QStringLiteral("キーボードでの操作"), Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QVERIFY(!found[0]->isHidden());
     help->List1->setCurrentItem(found[0]);

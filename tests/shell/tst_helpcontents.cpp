@@ -21,9 +21,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 // What the help says, checked against the program: every topic of the
 // contents opens, every link and picture resolves, and every caption the
@@ -136,8 +136,9 @@ bool Matches(const QString& quote, const QStringList& captions)
     QStringList parts = quote.split(QChar(0x2026));
     for (QString& part : parts)
         part = QRegularExpression::escape(part);
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".+"))),
-                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".+"))),
+        QRegularExpression::DotMatchesEverythingOption);
     for (const QString& caption : captions)
         for (const QString& form : QuotableForms(caption))
             if (pattern.match(form).hasMatch())
@@ -220,7 +221,8 @@ void TstHelpContents::everyLinkResolves()
         // Each page links its style sheet, from the help's own folder.
         const auto style = styleLink.match(topic.html);
         QVERIFY2(style.hasMatch(), qPrintable(where + "no style sheet"));
-        QVERIFY2(!book.Read(QUrl(style.captured(1))).isEmpty(), qPrintable(where + style.captured(1)));
+        QVERIFY2(!book.Read(QUrl(style.captured(1))).isEmpty(),
+                 qPrintable(where + style.captured(1)));
         // Each link leads to a topic of the contents, and to a place in it.
         QVERIFY2(!refs[topic.file].links.isEmpty(), qPrintable(where + "leads nowhere"));
         for (const QString& href : refs[topic.file].links) {
@@ -304,7 +306,8 @@ void TstHelpContents::everyQuotedCaptionIsReal()
             Button(wizard, "Command3")->click();  // every field empty
             QCOMPARE(wizard->Page(), 3);
             for (int i = 0; i < 2; ++i)
-                wizard->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(i))->setText(QStringLiteral("AB").mid(i, 1));
+                wizard->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(i))
+                    ->setText(QStringLiteral("AB").mid(i, 1));
         }
         if (page < 5)
             Button(wizard, "Command3")->click();
@@ -340,8 +343,10 @@ void TstHelpContents::everyQuotedCaptionIsReal()
         for (auto it = quoted.globalMatch(topic.html); it.hasNext();) {
             const auto found = it.next();
             const QString quote = Unescape(found.captured(2));
-            const QString where = topic.file + QStringLiteral(": 「") + quote + QStringLiteral("」");
-            QVERIFY2(found.captured(1) == QStringLiteral("「") && found.captured(3) == QStringLiteral("」"),
+            const QString where =
+                topic.file + QStringLiteral(": 「") + quote + QStringLiteral("」");
+            QVERIFY2(found.captured(1) == QStringLiteral("「")
+                         && found.captured(3) == QStringLiteral("」"),
                      qPrintable(where + " is not in corner brackets"));
             QVERIFY2(!quote.contains(QLatin1Char('<')) || quote.startsWith(QStringLiteral("<<")),
                      qPrintable(where + " holds markup"));
@@ -364,7 +369,8 @@ void TstHelpContents::numberTablesAreTrue()
     const QString html = book.Topics()[page].html;
     const qsizetype typedAt = html.indexOf(QStringLiteral("name=\"typed\""));
     QVERIFY(typedAt > 0);
-    const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>"));
+    const QRegularExpression row(
+        QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>"));
     const QRegularExpression beeps(QStringLiteral("ビープ音[^。]*?(\\d+)回"));
     const auto beepsSaid = [&](const QString& outcome) {
         const auto said = beeps.match(outcome);
@@ -401,7 +407,8 @@ void TstHelpContents::numberTablesAreTrue()
                 const int before = fresh();
                 entry->insert(contents[i]);  // as a paste replaces the selection
                 const bool emptied = outcome.contains(QStringLiteral("空になり"));
-                QVERIFY2(emptied || outcome.contains(QStringLiteral("そのまま")), qPrintable(where + outcome));
+                QVERIFY2(emptied || outcome.contains(QStringLiteral("そのまま")),
+                         qPrintable(where + outcome));
                 QCOMPARE(entry->text(), emptied ? QString() : contents[i]);
                 QCOMPARE(rig.desktop.beeps - before, beepsSaid(outcome));
                 ++whole;

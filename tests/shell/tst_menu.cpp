@@ -67,8 +67,9 @@ void TstMenu::menuTree()
     };
     QCOMPARE(items(bar[0]->menu()), (QStringList{QStringLiteral("神籤ウイザード...(&K)"),
                                                  QStringLiteral("-"), QStringLiteral("終了(&E)")}));
-    QCOMPARE(items(bar[1]->menu()), (QStringList{QStringLiteral("ヘルプの表示(&H)"), QStringLiteral("-"),
-                                                 QStringLiteral("ソラリムについて")}));
+    QCOMPARE(items(bar[1]->menu()),
+             (QStringList{QStringLiteral("ヘルプの表示(&H)"), QStringLiteral("-"),
+                          QStringLiteral("ソラリムについて")}));
     for (const char* name : {"menukamikuzi", "line", "menuend", "menuhelp", "line2", "menuversion"})
         QVERIFY2(rig.action(name), name);
 }
@@ -267,7 +268,8 @@ void TstMenu::aboutWindow()
     // Its description says what its labels say: a screen reader reads that
     // when the window opens.
     QCOMPARE(access->text(QAccessible::Description),
-             QStringLiteral("神籤あそび シリーズ、ソラリム、ver " SOLARIM_PROJECT_VERSION "、ソラリム制作室"));
+             QStringLiteral("神籤あそび シリーズ、ソラリム、ver " SOLARIM_PROJECT_VERSION
+                            "、ソラリム制作室"));
     for (QLabel* label : {about->Label1, about->Label2, about->Label4, about->Label3})
         QVERIFY(access->text(QAccessible::Description).contains(label->text()));
 

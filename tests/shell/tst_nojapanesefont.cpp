@@ -19,11 +19,13 @@ private slots:
 
 void TstNoJapaneseFont::namesThePackages()
 {
-    QVERIFY2(QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
-             qPrintable(QFontDatabase::families(QFontDatabase::Japanese).join(QStringLiteral(", "))));
+    QVERIFY2(
+        QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
+        qPrintable(QFontDatabase::families(QFontDatabase::Japanese).join(QStringLiteral(", "))));
     QCOMPARE(StartupChecks::NoJapaneseFontWarning(),
-             QStringLiteral("solarim: no installed font draws Japanese, so its texts would show as boxes; "
-                            "install the packages fonts-ipafont-gothic and fonts-ipafont-mincho"));
+             QStringLiteral(
+                 "solarim: no installed font draws Japanese, so its texts would show as boxes; "
+                 "install the packages fonts-ipafont-gothic and fonts-ipafont-mincho"));
 }
 
 int main(int argc, char* argv[])

@@ -16,8 +16,8 @@ namespace {
 // Latin word and a space, so that lines wrap where a reader expects.
 QString Words(int length, int seed)
 {
-    const QStringList words = {QStringLiteral("四つ葉の"), QStringLiteral("クローバーを"),
-                               QStringLiteral("探しに"), QStringLiteral("行く。"),
+    const QStringList words = {QStringLiteral("四つ葉の"),  QStringLiteral("クローバーを"),
+                               QStringLiteral("探しに"),    QStringLiteral("行く。"),
                                QStringLiteral(" Solarim "), QStringLiteral("梅")};
     QString text;
     for (unsigned n = unsigned(seed); text.size() < length; n = n * 1103515245u + 12345u)
@@ -81,7 +81,7 @@ void TstPromptView::opensAtTheStart_data()
     QTest::newRow("empty lines keep their place") << QStringLiteral("梅\n\n桜\n") << true;
     QTest::newRow("one long line") << Words(50000, 1) << false;
     QTest::newRow("long lines") << Words(20000, 1) + QStringLiteral("\t1\n") + Words(20000, 2)
-                                          + QStringLiteral("\t0\n")
+                                       + QStringLiteral("\t0\n")
                                 << false;
 }
 
@@ -110,8 +110,9 @@ void TstPromptView::pagesToTheEndAndBack_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("one long line") << Words(20000, 1);
-    QTest::newRow("long lines and short ones")
-        << Words(8000, 1) + QStringLiteral("\t1\n竹\t0\n") + Words(8000, 2) + QStringLiteral("\t2\n松\t3\n");
+    QTest::newRow("long lines and short ones") << Words(8000, 1) + QStringLiteral("\t1\n竹\t0\n")
+                                                      + Words(8000, 2)
+                                                      + QStringLiteral("\t2\n松\t3\n");
     QTest::newRow("many short lines") << QStringLiteral("梅\t1\n").repeated(400);
 }
 
@@ -161,14 +162,16 @@ void TstPromptView::rewrapsToItsWidth()
     // The same start, in lines half as wide: about as many more of them as
     // fit in the same height hold about half the text.
     QVERIFY(text.startsWith(narrow));
-    QVERIFY2(narrow.size() < wide.size() * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(narrow.size()).arg(wide.size())));
+    QVERIFY2(narrow.size() < wide.size() * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(narrow.size()).arg(wide.size())));
 }
 
 void TstPromptView::columnsLineUp()
 {
     // A long first cell wraps across the view; the short lines' second
     // cells still line up, past the widest short first cell.
-    const QStringList firsts = {QStringLiteral("竹"), QStringLiteral("松竹梅の花見"), QStringLiteral("A")};
+    const QStringList firsts = {QStringLiteral("竹"), QStringLiteral("松竹梅の花見"),
+                                QStringLiteral("A")};
     QString text = QString(2000, QChar(0x6885)) + QStringLiteral("\t1\n");
     for (const QString& first : firsts)
         text += first + QStringLiteral("\t0\n");
@@ -186,7 +189,8 @@ void TstPromptView::columnsLineUp()
     }
     QCOMPARE(secondAt[0], secondAt[1]);
     QCOMPARE(secondAt[2], secondAt[1]);
-    QVERIFY(secondAt[0] >= view->fontMetrics().horizontalAdvance(firsts[1]) + PromptView::ColumnGap);
+    QVERIFY(secondAt[0]
+            >= view->fontMetrics().horizontalAdvance(firsts[1]) + PromptView::ColumnGap);
 }
 
 void TstPromptView::copiesTheWholeText()
@@ -203,11 +207,13 @@ void TstPromptView::selectsWithTheKeys_data()
     QTest::addColumn<QList<int>>("keys");  // each with Shift
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("three characters") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0 << 3;
+    QTest::newRow("three characters")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0 << 3;
     QTest::newRow("to the end of the line") << QList<int>{Qt::Key_End} << 0 << 3;
     QTest::newRow("a line down") << QList<int>{Qt::Key_Down} << 0 << 4;
     QTest::newRow("down and back") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0 << 4;
-    QTest::newRow("right, then back over it") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 0 << 1;
+    QTest::newRow("right, then back over it")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 0 << 1;
 }
 
 void TstPromptView::selectsWithTheKeys()
@@ -246,7 +252,8 @@ void TstPromptView::selectsWithTheMouse()
                      area->mapToGlobal(QPointF(area->width() / 2, line * 2 + line / 2)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &drag);
-    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(area->width() / 2, line * 2 + line / 2));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(area->width() / 2, line * 2 + line / 2));
     const QString selected = view->SelectedText();
     const QString inSight = view->TextInSight();
     QVERIFY2(selected.size() > 20, qPrintable(selected));

@@ -152,8 +152,9 @@ void TstQtDesktop::plainPrompts_data()
     QTest::newRow("CR breaks the line") << QStringLiteral("上\r下\r") << QStringLiteral("上\n下\n");
     QTest::newRow("CRLF is one break") << QStringLiteral("上\r\n下") << QStringLiteral("上\n下");
     QTest::newRow("LF stays") << QStringLiteral("上\n下") << QStringLiteral("上\n下");
-    QTest::newRow("markup shows as typed") << QStringLiteral("神の答えは<b>梅</b>&amp;に決定しました")
-                                           << QStringLiteral("神の答えは<b>梅</b>&amp;に決定しました");
+    QTest::newRow("markup shows as typed")
+        << QStringLiteral("神の答えは<b>梅</b>&amp;に決定しました")
+        << QStringLiteral("神の答えは<b>梅</b>&amp;に決定しました");
 }
 
 void TstQtDesktop::plainPrompts()
@@ -173,8 +174,7 @@ void TstQtDesktop::tabbedPrompts_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<int>("columns");
 
-    QTest::newRow("tally") << QStringLiteral("A\t1\rB\t0\r")
-                           << Rows{{"A", "1"}, {"B", "0"}} << 2;
+    QTest::newRow("tally") << QStringLiteral("A\t1\rB\t0\r") << Rows{{"A", "1"}, {"B", "0"}} << 2;
     // However long a text, the counts stay in one column.
     QTest::newRow("long and short texts")
         << QStringLiteral("ラーメンを食べに行く\t12\r梅\t0\r")
@@ -246,10 +246,11 @@ void TstQtDesktop::realBox()
             seen.format = box->Label1->textFormat();
             // The style's own icon for a box of the kind, at the style's size.
             const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
-            const QImage styled = box->style()
-                                      ->standardIcon(QStyle::StandardPixmap(standardIcon), nullptr, box)
-                                      .pixmap(QSize(size, size), box->devicePixelRatio())
-                                      .toImage();
+            const QImage styled =
+                box->style()
+                    ->standardIcon(QStyle::StandardPixmap(standardIcon), nullptr, box)
+                    .pixmap(QSize(size, size), box->devicePixelRatio())
+                    .toImage();
             seen.iconAsStyled = !styled.isNull() && box->Image1->pixmap().toImage() == styled;
             seen.windowIcon = box->windowIcon().cacheKey();
             for (QPushButton* button : box->findChildren<QPushButton*>())
@@ -295,7 +296,8 @@ void TstQtDesktop::longPrompts_data()
     QTest::newRow("past the bound") << lot + QStringLiteral("\t12\r") << true;
     QTest::newRow("past the bound, no tab") << lot + QStringLiteral("梅\r\n桜") << true;
     QTest::newRow("markup past the bound")
-        << QStringLiteral("<b>&amp;</b>").repeated(LabelLength / 8) + QStringLiteral("\t1\r") << true;
+        << QStringLiteral("<b>&amp;</b>").repeated(LabelLength / 8) + QStringLiteral("\t1\r")
+        << true;
 }
 
 void TstQtDesktop::longPrompts()
@@ -319,17 +321,20 @@ void TstQtDesktop::boxOnScreen_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("shownIn");
 
-    QTest::newRow("short tally") << Tally({QStringLiteral("梅梅梅梅梅梅梅梅梅梅"), QStringLiteral("桜")})
+    QTest::newRow("short tally") << Tally(
+        {QStringLiteral("梅梅梅梅梅梅梅梅梅梅"), QStringLiteral("桜")})
                                  << QStringLiteral("label");
     // Short, but too tall for the screen: the label itself scrolls.
     QTest::newRow("many short lines")
-        << Tally(QStringList(200, QStringLiteral("梅"))).first(LabelLength) << QStringLiteral("scroll");
+        << Tally(QStringList(200, QStringLiteral("梅"))).first(LabelLength)
+        << QStringLiteral("scroll");
     QTest::newRow("10,000 characters")
         << Tally({QString(10000, QChar(0x6885)), QStringLiteral("桜")}) << QStringLiteral("view");
     QTest::newRow("ten lots of 100,000 characters")
         << Tally(QStringList(10, QString(100000, QChar(0x6885)))) << QStringLiteral("view");
     QTest::newRow("answer with a huge lot")
-        << QStringLiteral("神の答えは") + QString(100000, QChar(0x6885)) + QStringLiteral("に決定しました")
+        << QStringLiteral("神の答えは") + QString(100000, QChar(0x6885))
+               + QStringLiteral("に決定しました")
         << QStringLiteral("view");
 }
 
@@ -347,9 +352,12 @@ void TstQtDesktop::boxOnScreen()
         QPushButton* button = box->Command1;
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         PromptView* shown = box->View1;
-        in = shown ? QStringLiteral("view")
-             : box->Scroll1 && box->Scroll1->isAncestorOf(box->Label1) ? QStringLiteral("scroll")
-                                                                       : QStringLiteral("label");
+        if (shown)
+            in = QStringLiteral("view");
+        else if (box->Scroll1 && box->Scroll1->isAncestorOf(box->Label1))
+            in = QStringLiteral("scroll");
+        else
+            in = QStringLiteral("label");
         spoken = shown ? QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description)
                        : Spoken(box->Label1);
         label = box->Label1 ? box->Label1->text() : QString();
@@ -366,7 +374,8 @@ void TstQtDesktop::boxOnScreen()
 
     QVERIFY(seen);
     QCOMPARE(in, shownIn);
-    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    QVERIFY2(area.contains(frame),
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
     QVERIFY(area.contains(ok));
     // Nothing of the text is lost: it is all there to scroll to and to read out.
     QCOMPARE(spoken, Lines(prompt));
@@ -425,12 +434,13 @@ void TstQtDesktop::emojiInColour()
         QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
     const QString emoji = QStringLiteral("🎍🍀😀");
     QStringList faces;
-    const bool seen = InBox(Tally({emoji + QString(length, QChar(0x6885))}), [&](messagebox_frm* box) {
-        QWidget* text = box->View1;
-        if (!text)
-            text = box->Label1;
-        faces = DrawnFaces(text->font(), emoji);
-    });
+    const bool seen =
+        InBox(Tally({emoji + QString(length, QChar(0x6885))}), [&](messagebox_frm* box) {
+            QWidget* text = box->View1;
+            if (!text)
+                text = box->Label1;
+            faces = DrawnFaces(text->font(), emoji);
+        });
     QVERIFY(seen);
     QCOMPARE(faces, QStringList{EmojiFace});
 }
@@ -439,9 +449,11 @@ void TstQtDesktop::titleFits_data()
 {
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("title");
-    QTest::newRow("tally of two short lots") << QStringLiteral("A\t1\rB\t0\r") << QStringLiteral("神籤");
+    QTest::newRow("tally of two short lots")
+        << QStringLiteral("A\t1\rB\t0\r") << QStringLiteral("神籤");
     QTest::newRow("short warning") << QStringLiteral("!") << QStringLiteral("注意");
-    QTest::newRow("long title") << QStringLiteral("A\t1\r") << QStringLiteral("神籤の集計、梅と桜と松と竹");
+    QTest::newRow("long title") << QStringLiteral("A\t1\r")
+                                << QStringLiteral("神籤の集計、梅と桜と松と竹");
     QTest::newRow("long prompt") << Tally({QString(2000, QChar(0x6885))}) << QStringLiteral("神籤");
 }
 
@@ -457,10 +469,11 @@ void TstQtDesktop::titleFits()
                        + 4 * QFontMetrics(QApplication::font()).height();
     QVERIFY(messagebox_frm::TitleWidth(title) >= needed);
     int width = 0;
-    QVERIFY(InBox(prompt, [&](messagebox_frm* box) { width = box->width(); },
-                  MsgIcon::Information, title));
-    QVERIFY2(width >= messagebox_frm::TitleWidth(title),
-             qPrintable(QStringLiteral("%1 < %2").arg(width).arg(messagebox_frm::TitleWidth(title))));
+    QVERIFY(InBox(
+        prompt, [&](messagebox_frm* box) { width = box->width(); }, MsgIcon::Information, title));
+    QVERIFY2(
+        width >= messagebox_frm::TitleWidth(title),
+        qPrintable(QStringLiteral("%1 < %2").arg(width).arg(messagebox_frm::TitleWidth(title))));
 }
 
 void TstQtDesktop::keysClose_data()
@@ -542,8 +555,8 @@ void TstQtDesktop::keptOnScreen_data()
     QTest::addColumn<QString>("corner");
     const QString tally = Tally({QStringLiteral("梅"), QStringLiteral("桜")});
     const QString huge = Tally(QStringList(3, QString(3000, QChar(0x6885))));
-    for (const QString& corner : {QStringLiteral("middle"), QStringLiteral("top left"),
-                                  QStringLiteral("bottom right")}) {
+    for (const QString& corner :
+         {QStringLiteral("middle"), QStringLiteral("top left"), QStringLiteral("bottom right")}) {
         QTest::addRow("short, owner at the %s", qPrintable(corner)) << tally << corner;
         QTest::addRow("long, owner at the %s", qPrintable(corner)) << huge << corner;
     }
@@ -566,12 +579,18 @@ void TstQtDesktop::keptOnScreen()
     owner.move(place.topLeft());
 
     QRect frame, over;
-    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
-        frame = box->frameGeometry();
-        over = owner.frameGeometry();
-    }, MsgIcon::Information, QStringLiteral("神籤"), &owner));
-    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x())
-                                                  .arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(InBox(
+        prompt,
+        [&](messagebox_frm* box) {
+            frame = box->frameGeometry();
+            over = owner.frameGeometry();
+        },
+        MsgIcon::Information, QStringLiteral("神籤"), &owner));
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
     if (corner != QLatin1String("middle"))
         return;
     // Over the middle of its owner, give or take the frame a desktop adds.
@@ -582,8 +601,8 @@ void TstQtDesktop::keptOnScreen()
 
 void TstQtDesktop::longPromptReadable()
 {
-    const QString prompt = Tally({QString(3000, QChar(0x6885)), QStringLiteral("竹"),
-                                  QString(3000, QChar(0x685C))});
+    const QString prompt =
+        Tally({QString(3000, QChar(0x6885)), QStringLiteral("竹"), QString(3000, QChar(0x685C))});
     const QString lines = Lines(prompt);
     QString name, firstLine, paragraph, part, copied;
     int role = -1, count = -1, lineEnd = -1;
@@ -635,13 +654,15 @@ void TstQtDesktop::readOnce_data()
     QTest::addColumn<bool>("described");
     // A screen reader reads a dialog's label only if it holds three words
     // (blank-separated); the description says what it would leave out.
-    QTest::newRow("tally") << QStringLiteral("梅\t1\r桜\t0\r") << int(MsgIcon::Information) << false;
-    QTest::newRow("answer") << QStringLiteral("神の答えは梅に決定しました") << int(MsgIcon::Information)
-                            << true;
-    QTest::newRow("tally of one lot") << QStringLiteral("梅\t1\r") << int(MsgIcon::Information) << true;
+    QTest::newRow("tally") << QStringLiteral("梅\t1\r桜\t0\r") << int(MsgIcon::Information)
+                           << false;
+    QTest::newRow("answer") << QStringLiteral("神の答えは梅に決定しました")
+                            << int(MsgIcon::Information) << true;
+    QTest::newRow("tally of one lot")
+        << QStringLiteral("梅\t1\r") << int(MsgIcon::Information) << true;
     // An alert's label is always read.
-    QTest::newRow("warning") << QStringLiteral("籤は全て記入してください！") << int(MsgIcon::Exclamation)
-                             << false;
+    QTest::newRow("warning") << QStringLiteral("籤は全て記入してください！")
+                             << int(MsgIcon::Exclamation) << false;
     // A long prompt has no label.
     QTest::newRow("long tally") << Tally({QString(2000, QChar(0x6885)), QStringLiteral("桜")})
                                 << int(MsgIcon::Information) << true;
@@ -653,9 +674,13 @@ void TstQtDesktop::readOnce()
     QFETCH(int, icon);
     QFETCH(bool, described);
     QString description;
-    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
-        description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
-    }, MsgIcon(icon)));
+    QVERIFY(InBox(
+        prompt,
+        [&](messagebox_frm* box) {
+            description =
+                QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+        },
+        MsgIcon(icon)));
     QCOMPARE(description, described ? Lines(prompt) : QString());
 }
 

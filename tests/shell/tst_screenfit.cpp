@@ -5,9 +5,9 @@
 #include "form2.h"
 #include "help_frm.h"
 #include "placement.h"
-#include "twips.h"
 #include "programrig.h"
 #include "title_frm.h"
+#include "twips.h"
 #include "version_frm.h"
 
 #include <QApplication>
@@ -37,7 +37,8 @@ private slots:
 namespace {
 
 // A centred axis: in the middle where it fits, at the start where it does not.
-void CheckAxis(const char* axis, int start, int length, int areaStart, int areaLength, qreal ratio = 1)
+void CheckAxis(const char* axis, int start, int length, int areaStart, int areaLength,
+               qreal ratio = 1)
 {
     const QString where = QStringLiteral("%1: %2+%3 in %4+%5")
                               .arg(QLatin1String(axis))
@@ -127,7 +128,8 @@ void TstScreenFit::windowOnScreen()
                                                       .arg(frame.height())));
         // Also in device pixels, where a fractional scale rounds: the screen
         // is as many device pixels as its description says.
-        const QStringList native = qEnvironmentVariable("SOLARIM_TEST_SCREEN").split(QLatin1Char('x'));
+        const QStringList native =
+            qEnvironmentVariable("SOLARIM_TEST_SCREEN").split(QLatin1Char('x'));
         const qreal ratio = screen->devicePixelRatio();
         const QSize designed = Twips::Size(10800, 7500);
         const QSize extra = frame.size() - shown->size();
@@ -144,7 +146,8 @@ void TstScreenFit::windowOnScreen()
         } else {
             QCOMPARE(shown->size(), designed);
         }
-        QVERIFY(shown->minimumWidth() <= shown->width() && shown->minimumHeight() <= shown->height());
+        QVERIFY(shown->minimumWidth() <= shown->width()
+                && shown->minimumHeight() <= shown->height());
         return;
     }
     CheckAxis("x", frame.x(), frame.width(), area.x(), area.width(), screen->devicePixelRatio());

@@ -32,8 +32,10 @@ private slots:
 };
 
 namespace {
-const QString QtJapanese = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
-const char NoQtJapanese[] = "Qt's Japanese translations are not installed (Debian: qt6-translations-l10n)";
+const QString QtJapanese =
+    QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+const char NoQtJapanese[] =
+    "Qt's Japanese translations are not installed (Debian: qt6-translations-l10n)";
 }  // namespace
 
 void TstStartupChecks::initTestCase()

@@ -241,8 +241,8 @@ void TstTray::jostleSignsAndOrder_data()
     QTest::newRow("sign 5 both") << QList<float>{0.25f, 0.5f, 0.5f, 0.5f} << -100.0f << -50.0f;
     QTest::newRow("y up, x right") << QList<float>{0.1f, 0.9f, 0.3f, 0.0f} << 60.0f << -20.0f;
     QTest::newRow("y down, x left") << QList<float>{0.1f, 0.0f, 0.3f, MaxDraw} << -60.0f << 20.0f;
-    QTest::newRow("largest magnitude") << QList<float>{MaxDraw, 0.7f, MaxDraw, 0.7f}
-                                       << -(MaxDraw * 200.0f) << -(MaxDraw * 200.0f);
+    QTest::newRow("largest magnitude")
+        << QList<float>{MaxDraw, 0.7f, MaxDraw, 0.7f} << -(MaxDraw * 200.0f) << -(MaxDraw * 200.0f);
 }
 
 void TstTray::jostleSignsAndOrder()
@@ -357,8 +357,7 @@ void TstTray::severalOutsideFarthestFalls_data()
 
     QTest::newRow("two out, the higher farther") << QList<float>{0, 3000, -3500} << 2;
     QTest::newRow("two out, the lower farther") << QList<float>{0, -3500, 3000} << 1;
-    QTest::newRow("four out, index 1 farthest")
-        << QList<float>{2500, -4000, 0, 3000, 2200} << 1;
+    QTest::newRow("four out, index 1 farthest") << QList<float>{2500, -4000, 0, 3000, 2200} << 1;
     QTest::newRow("on the radius and beyond it") << QList<float>{-2122.5f, 0, 2200} << 2;
     QTest::newRow("equal distances, the lower falls") << QList<float>{0, 3000, 0, -3000} << 1;
     QTest::newRow("equal distances at the radius") << QList<float>{2122.5f, -2122.5f} << 0;
@@ -411,9 +410,9 @@ void TstTray::decidesOnSecondFall()
     rig.still(2);
     rig.scatter(2);
     rig.tray.Command1Click(0);
-    QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("梅\t0\r桜\t1\r"),
-                                            QStringLiteral("梅\t0\r桜\t2\r"),
-                                            QStringLiteral("神の答えは桜に決定しました")}));
+    QCOMPARE(rig.boxPrompts(),
+             (QStringList{QStringLiteral("梅\t0\r桜\t1\r"), QStringLiteral("梅\t0\r桜\t2\r"),
+                          QStringLiteral("神の答えは桜に決定しました")}));
     QCOMPARE(rig.desktop.boxes[2].title, QStringLiteral("神籤"));
     QCOMPARE(rig.desktop.boxes[2].icon, MsgIcon::Information);
     QCOMPARE(rig.s().Command1Enabled[0], false);
@@ -845,7 +844,8 @@ void TstTray::longAutoSessionStaysOnTray()
             QVERIFY(view.trayLeft >= 0 && view.trayLeft + 4170 <= 4680);
             tray.Timer1Timer();
         }
-        QVERIFY2(answers == 1, qPrintable(QStringLiteral("lottery %1: %2 answers").arg(n).arg(answers)));
+        QVERIFY2(answers == 1,
+                 qPrintable(QStringLiteral("lottery %1: %2 answers").arg(n).arg(answers)));
     }
 }
 
@@ -893,8 +893,8 @@ void TstTray::playsWithoutAWindow()
     const auto& counts = tray.State().FallCounts;
     const int chosen = counts[0] == 2 ? 0 : 1;
     QCOMPARE(int(counts[chosen]), 2);
-    QCOMPARE(desktop.boxes.last().prompt, QStringLiteral("神の答えは%1に決定しました")
-                                              .arg(QChar(chosen == 0 ? u'A' : u'B')));
+    QCOMPARE(desktop.boxes.last().prompt,
+             QStringLiteral("神の答えは%1に決定しました").arg(QChar(chosen == 0 ? u'A' : u'B')));
 }
 
 QTEST_GUILESS_MAIN(TstTray)

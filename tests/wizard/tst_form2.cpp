@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fakedesktop.h"
-#include "lotteryedit.h"
-#include "recordingview.h"
 #include "form2.h"
+#include "lotteryedit.h"
 #include "pictures.h"
+#include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
 
@@ -37,8 +37,9 @@ struct PageText {
 // What each page shows, as the user reads it.
 const PageText Pages[5] = {
     {QStringLiteral("神籤ウイザード　－ はじめに"),
-     QStringLiteral("神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
-                    "指示に従い次に進んで下さい。")},
+     QStringLiteral(
+         "神籤ウイザードにようこそ！！このウイザードでは簡単に神籤を設定することができます。"
+         "指示に従い次に進んで下さい。")},
     {QStringLiteral("神籤ウイザード　－ 籤の数の決定"),
      QStringLiteral("籤の数を決定します。審議したい事項の数を入力してください。"
                     "ただし２～１０までの数の間です。")},
@@ -66,8 +67,7 @@ struct Rig {
     const Module1& lottery() const { return tray.State(); }
     ~Rig() { delete form.data(); }
 
-    template <typename T>
-    T* child(const QString& name) const
+    template <typename T> T* child(const QString& name) const
     {
         T* w = form->findChild<T*>(name);
         if (!w)
@@ -133,8 +133,14 @@ struct ImStep {
     QString commit;
 };
 
-ImStep Preedit(const QString& text) { return {text, QString()}; }
-ImStep Commit(const QString& text) { return {QString(), text}; }
+ImStep Preedit(const QString& text)
+{
+    return {text, QString()};
+}
+ImStep Commit(const QString& text)
+{
+    return {QString(), text};
+}
 
 void Send(QWidget* entry, const ImStep& step)
 {
@@ -143,7 +149,8 @@ void Send(QWidget* entry, const ImStep& step)
         if (!step.preedit.isEmpty()) {
             QTextCharFormat underline;
             underline.setFontUnderline(true);
-            attributes.append({QInputMethodEvent::TextFormat, 0, int(step.preedit.size()), underline});
+            attributes.append(
+                {QInputMethodEvent::TextFormat, 0, int(step.preedit.size()), underline});
         }
         attributes.append({QInputMethodEvent::Cursor, int(step.preedit.size()), 1});
     }
@@ -715,7 +722,7 @@ void TstForm2::inputMethodComposition_data()
         << true << QList<ImStep>{on, Preedit("５"), Commit("５")} << "５" << 0;
     // What is committed meets the rule of a typed edit.
     QTest::newRow("１ alone") << true << QList<ImStep>{on, Preedit("１"), Commit("１"), Preedit("")}
-                             << "" << 2;
+                              << "" << 2;
     QTest::newRow("cancelled, the entry left empty")
         << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "" << 1;
     QTest::newRow("０ after the 2 makes 20")
@@ -804,9 +811,8 @@ void TstForm2::tabOrder_data()
     QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
     QTest::newRow("page 2") << 2
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
-    QTest::newRow("page 3") << 3
-                            << QStringList{"Command3", "Text2_0", "Text2_1", "Text2_2",
-                                           "Command2", "Command3"};
+    QTest::newRow("page 3") << 3 << QStringList{"Command3", "Text2_0",  "Text2_1",
+                                                "Text2_2",  "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
     QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
@@ -940,8 +946,8 @@ void TstForm2::focusAfterStep_data()
     QTest::addColumn<QString>("button");  // the pressed button's name
     QTest::addColumn<QString>("way");     // mouse, enter, space, key (its access key) or reader
     QTest::addColumn<bool>("emptyEntry");
-    QTest::addColumn<int>("after");       // the page it leads to
-    QTest::addColumn<QString>("focus");   // where the focus then is
+    QTest::addColumn<int>("after");      // the page it leads to
+    QTest::addColumn<QString>("focus");  // where the focus then is
 
     const QString back = QStringLiteral("Command2");
     const QString next = QStringLiteral("Command3");
@@ -955,15 +961,11 @@ void TstForm2::focusAfterStep_data()
         QString focus;
     };
     const Step steps[] = {
-        {1, next, false, 2, next},
-        {2, next, false, 3, next},
-        {2, next, true, 2, entry},
-        {2, back, false, 1, next},  // Back is disabled on page 1
-        {3, next, false, 4, next},
-        {3, back, false, 2, back},
+        {1, next, false, 2, next},   {2, next, false, 3, next},
+        {2, next, true, 2, entry},   {2, back, false, 1, next},  // Back is disabled on page 1
+        {3, next, false, 4, next},   {3, back, false, 2, back},
         {4, next, false, 5, finish},  // Next is disabled on page 5
-        {4, next, true, 4, entry},
-        {4, back, false, 3, back},
+        {4, next, true, 4, entry},   {4, back, false, 3, back},
         {5, back, false, 4, back},
     };
     for (const Step& step : steps) {
@@ -1130,8 +1132,7 @@ void TstForm2::lotIsOneLine_data()
     row("vertical tab and form feed", QStringLiteral("a\vb\fc"), QStringLiteral("a b c"));
     row("only line breaks", QStringLiteral("\n\n"), QStringLiteral("  "));
     row("blanks stay as they are", QStringLiteral("梅 　桜"), QStringLiteral("梅 　桜"));
-    QTest::newRow("into the middle") << QStringLiteral("前後") << 1
-                                     << QStringLiteral("\r\n中\r\n")
+    QTest::newRow("into the middle") << QStringLiteral("前後") << 1 << QStringLiteral("\r\n中\r\n")
                                      << QStringLiteral("前 中 後") << 4;
 }
 
@@ -1177,8 +1178,7 @@ void TstForm2::finish_data()
     QTest::addColumn<int>("decide");
 
     QTest::newRow("untouched") << "2" << QStringList{"はい", "いいえ"} << QString() << 2;
-    QTest::newRow("three lots")
-        << "3" << QStringList{"朝", " ", "夜 は <b>静か</b>"} << "7" << 7;
+    QTest::newRow("three lots") << "3" << QStringList{"朝", " ", "夜 は <b>静か</b>"} << "7" << 7;
     QTest::newRow("ten lots") << "10"
                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
                               << "10" << 10;

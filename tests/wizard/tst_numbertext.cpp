@@ -59,8 +59,8 @@ void TstNumberText::numericValue_data()
     QTest::newRow("arabic-indic digit stops") << QStringLiteral("\u0663") << 0.0;
     QTest::newRow("long fraction") << "0.1000000000000000055511151231257827" << 0.1;
     QTest::newRow("huge") << QString(400, u'9') << std::numeric_limits<double>::infinity();
-    QTest::newRow("huge negative") << "-" + QString(400, u'9')
-                                   << -std::numeric_limits<double>::infinity();
+    QTest::newRow("huge negative")
+        << "-" + QString(400, u'9') << -std::numeric_limits<double>::infinity();
     QTest::newRow("tiny") << "0." + QString(400, u'0') + "1" << 0.0;
     // Below the smallest normal double the value is still read, not lost to 0.
     QTest::newRow("subnormal") << "0." + QString(310, u'0') + "25" << 2.5e-311;

@@ -130,8 +130,8 @@ void TstSpinBar::steps()
     QFETCH(int, after);
     Bar b(start);
     // The edge rows belong to their halves too.
-    for (const QPoint at : {upper ? Bar::Upper() : Bar::Lower(),
-                            upper ? QPoint(1, 0) : QPoint(15, 24)}) {
+    for (const QPoint at :
+         {upper ? Bar::Upper() : Bar::Lower(), upper ? QPoint(1, 0) : QPoint(15, 24)}) {
         b.bar.setValue(start);
         QTest::mouseClick(&b.bar, Qt::LeftButton, {}, at);
         QCOMPARE(b.bar.value(), after);
