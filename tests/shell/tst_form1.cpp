@@ -91,7 +91,7 @@ QWidget* ShowTip(QLabel* lot)
 {
     QToolTip::showText(lot->mapToGlobal(QPoint(4, 4)), lot->toolTip(), lot);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+        if (w->windowType() == Qt::ToolTip && w->isVisible())
             return w;
     return nullptr;
 }
