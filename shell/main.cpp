@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "form1.h"
 #include "identity.h"
+#include "lineeditaccess.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
 #include "startupchecks.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     }
 
     const std::unique_ptr<QApplication> app = StartupChecks::OpenApplication(argc, argv);
+    // Before any field exists: a screen reader reads every field through it.
+    InstallLineEditAccess();
     StartupChecks::LoadQtTranslations(*app);
     StartupChecks::WarnIfNoJapaneseFont();
 
