@@ -6,6 +6,7 @@
 
 #include "fakedesktop.h"
 #include "form1.h"
+#include "lineeditaccess.h"
 #include "lotteryedit.h"
 #include "scriptedrandom.h"
 
@@ -16,6 +17,11 @@
 // The main window as the program holds it, shown, over a recording desktop
 // and scripted draws. Every other window it opened goes with the rig.
 struct ProgramRig {
+    // The fields read as main() has them read.
+    const bool readable = [] {
+        InstallLineEditAccess();
+        return true;
+    }();
     ScriptedRandom random;
     FakeDesktop desktop;
     Tray tray{desktop, random};

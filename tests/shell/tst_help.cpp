@@ -10,6 +10,7 @@
 #include "scriptedrandom.h"
 #include "title_frm.h"
 #include "wizarddriver.h"
+#include "wordwalk.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -144,6 +145,7 @@ private slots:
     void find_data();
     void find();
     void findIsAnnounced();
+    void findFieldReadWordByWord();
     void caretReadsLineByLine();
     void foundTopicShowsWords();
     void enterInFindOpensFirstFound();
@@ -427,6 +429,21 @@ void TstHelp::findIsAnnounced()
     QVERIFY(!help->Label1->isVisible());
     QCOMPARE(Description(help->List1), QString());
     QCOMPARE(HeardListed(help).size(), book.Topics().size());
+}
+
+void TstHelp::findFieldReadWordByWord()
+{
+    // A screen reader asks for the word at the caret after each Ctrl+Left
+    // or Ctrl+Right in the find field: it answers, whatever is sought.
+    HangGuard guard;
+    Rig rig;
+    help_frm* help = rig.openHelp();
+    for (const QString& sought : {QStringLiteral("盆を揺ｚ ＴＡＢ キー"), QStringLiteral("aka"),
+                                  QStringLiteral("大吉"), QStringLiteral("😀ビープ。音")}) {
+        help->Text1->setText(sought);
+        const QString wrong = WalkWordsAsked(guard, help->Text1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
 }
 
 void TstHelp::caretReadsLineByLine()

@@ -5,6 +5,7 @@
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
+#include "lineeditaccess.h"
 #include "scriptedrandom.h"
 #include "title_frm.h"
 #include "wizarddriver.h"
@@ -24,6 +25,10 @@
 namespace {
 // What main() holds: the lottery and the main window outlive the splash.
 struct Program {
+    const bool readable = [] {
+        InstallLineEditAccess();
+        return true;
+    }();
     ScriptedRandom random;
     FakeDesktop desktop;
     Tray tray{desktop, random};

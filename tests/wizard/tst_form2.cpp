@@ -4,11 +4,13 @@
 
 #include "fakedesktop.h"
 #include "form2.h"
+#include "lineeditaccess.h"
 #include "lotteryedit.h"
 #include "pictures.h"
 #include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
+#include "wordwalk.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -53,6 +55,11 @@ const PageText Pages[5] = {
 // One wizard over a recording main window and desktop. The form deletes
 // itself when it closes; whatever is left is deleted with the rig.
 struct Rig {
+    // The fields read as the program has them read.
+    const bool readable = [] {
+        InstallLineEditAccess();
+        return true;
+    }();
     RecordingView window;
     ScriptedRandom random;
     FakeDesktop desktop;
@@ -215,6 +222,7 @@ private slots:
     void pageSpoken();
     void lotIsOneLine_data();
     void lotIsOneLine();
+    void fieldsReadWordByWord();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
@@ -1168,6 +1176,37 @@ void TstForm2::lotIsOneLine()
     rig.finish()->click();
     QCOMPARE(rig.lottery().LotNames[0], text);
     QCOMPARE(rig.lottery().LotNames[1], text);
+}
+
+void TstForm2::fieldsReadWordByWord()
+{
+    // A screen reader asks for the word at the caret after each Ctrl+Left
+    // or Ctrl+Right in a field: every field answers, whatever its text.
+    HangGuard guard;
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(2);
+    rig.text1()->setText(QStringLiteral("10"));
+    QString wrong = WalkWordsAsked(guard, rig.text1());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    const QStringList lots = {
+        QStringLiteral("大吉"),
+        QStringLiteral("aka"),
+        QStringLiteral("おみくじ、大吉です。"),
+        QStringLiteral("😀 x"),
+        QStringLiteral("ビープ音"),
+        QStringLiteral("ab  cd. Ef"),
+        QStringLiteral("　"),
+        QStringLiteral("👨‍👩‍👧🇯🇵"),
+        QStringLiteral("1.5 と 2,000"),
+        QStringLiteral("か\u3099"),
+    };
+    rig.walkTo(3, QStringLiteral("10"), lots);
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(rig.text2(i)->isVisible());
+        wrong = WalkWordsAsked(guard, rig.text2(i));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
 }
 
 void TstForm2::finish_data()
