@@ -11,7 +11,7 @@ import unittest
 import session as S
 from solarim import (AUTO, BACK, FINISH, MAIN_TITLE, MENU_EXIT, MENU_START, MENU_WIZARD, NEXT,
                      NUMBER_FALLS, NUMBER_LOTS, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, ROCK_RIGHT,
-                     SPINNER, Tray, Wizard, lot_field_name, unnamed)
+                     SPINNER, Help, Tray, Wizard, lot_field_name, unnamed)
 
 WINDOW_ROLES = {"frame", "dialog", "window", "alert"}
 ABOUT_TITLE = "ソラリムについて"
@@ -98,6 +98,83 @@ class Accessibility(unittest.TestCase):
             self.assertIn("ver " + os.environ["SOLARIM_VERSION"], texts)
             session.press(S.find(about, role="push button", name="OK"))
             program.wait_gone("the about window", name=ABOUT_TITLE)
+
+
+def utf16(text, start, end):
+    """The text between two offsets as Qt counts them, in UTF-16 units."""
+    return text.encode("utf-16-le")[2 * start:2 * end].decode("utf-16-le", errors="replace")
+
+
+class TextQueries(unittest.TestCase):
+    """What a screen reader asks of a one-line field, over the bus: every
+    boundary, at, before and after every offset, in the number entry, the lot
+    fields and the help's find field. Each query comes back with a piece of
+    the field's text, and the program goes on answering."""
+
+    def ask_everything(self, session, field):
+        from gi.repository import Atspi, GLib
+        name = field.get_name()
+        iface = field.get_text_iface()
+        count = iface.get_character_count()
+        text = S.text(field)
+        asked = 0
+        for boundary in (Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START,
+                         Atspi.TextBoundaryType.WORD_END, Atspi.TextBoundaryType.SENTENCE_START,
+                         Atspi.TextBoundaryType.SENTENCE_END, Atspi.TextBoundaryType.LINE_START,
+                         Atspi.TextBoundaryType.LINE_END):
+            for offset in range(count + 1):
+                where = f"{name} 「{text}」 {boundary.value_nick} at {offset}"
+                for query in (iface.get_text_at_offset, iface.get_text_before_offset,
+                              iface.get_text_after_offset):
+                    try:
+                        piece = query(offset, boundary)
+                    except GLib.GError as error:
+                        self.fail(f"{where}: no answer to {query.__name__}, the program hangs"
+                                  f" ({error.message})")
+                    asked += 1
+                    self.assertEqual(piece.content, utf16(text, piece.start_offset,
+                                                          piece.end_offset), where)
+                at = iface.get_text_at_offset(offset, boundary)
+                if offset < count:
+                    self.assertLessEqual(at.start_offset, offset, where)
+                    self.assertLess(offset, at.end_offset, where)
+        session.log(f"{name} 「{text}」: {asked} queries answered")
+
+    def test_every_field(self):
+        lots = ["大吉", "aka", "おみくじ、大吉です。", "😀 x", "ab  cd. Ef", "ビープ音"]
+        with S.Session("text_queries") as session:
+            program = session.launch()
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            wizard.next(2)
+            self.ask_everything(session, wizard.number())
+            wizard.set_number(str(len(lots)))
+            self.ask_everything(session, wizard.number())
+            wizard.next(3)
+            for field in wizard.write_lots(lots):
+                self.ask_everything(session, field)
+            session.shot("lots")
+            wizard.next(4)
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts="神籤ウイザード")
+
+            tray = Tray(program)
+            tray.activate()
+            session.keys("F1")
+            help = Help(program)
+            help.wait_open()
+            field = help.find_field()
+            for sought in ("盆を揺ｚ ＴＡＢ キー", "大吉", "aka"):
+                S.set_text(field, sought)
+                session.wait_until(f"the find field to read {sought}",
+                                   lambda: S.text(field) == sought)
+                self.ask_everything(session, field)
+            session.shot("help")
+            # Still answering, and still taking keys.
+            session.keys("Escape")
+            program.wait_gone("the help window", name="ソラリムのヘルプ")
+            self.assertEqual(tray.window().get_name(), MAIN_TITLE)
 
 
 if __name__ == "__main__":
