@@ -45,6 +45,24 @@ public:
 
 namespace {
 
+// The contents. The row chosen in them changes as a find narrows them and
+// as topics are followed; Qt's list tells a screen reader of each such row
+// as the focus, wherever the focus is, and it would leave the find field
+// for the list. The row is told only while the list has the focus.
+class ContentsList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus())
+            QListWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
 // The browser serves the help's own pages and the program's own pictures,
 // and nothing else: no file from disk, no address from outside. A refusal is
 // an empty text or an empty picture, never "nothing": given nothing, the
@@ -142,7 +160,7 @@ void help_frm::CreateControls()
 
     auto* contentsLabel = new QLabel(tr("目次(&C)"), side);
     contentsLabel->setObjectName(QStringLiteral("Label3"));
-    List1 = new QListWidget(side);
+    List1 = new ContentsList(side);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(tr("目次"));
     List1->installEventFilter(this);

@@ -152,6 +152,13 @@ class AtStartUp(unittest.TestCase):
             self.assertTrue(program.alive())
 
 
+def focus_told(heard, but):
+    """The objects a screen reader has been told took the focus, but one."""
+    kept = ("text", but.get_name())
+    return [h.source for h in heard.pump()
+            if h.kind == "object:state-changed:focused" and h.detail1 == 1 and h.source != kept]
+
+
 class HeardByScreenReader(unittest.TestCase):
     """The help as a screen reader user meets it: the contents after a find
     hold the topics on screen and nothing else, what was found is said, and
@@ -203,6 +210,9 @@ class HeardByScreenReader(unittest.TestCase):
             self.assertEqual(line_under_field(), [found_line(len(found))])
             self.assertEqual(contents.get_description(), found_line(len(found)))
             self.assertTrue(S.focused(field))
+            # While the field is typed in, the topic the contents choose is
+            # not told as focused: the focus is in the field and stays there.
+            self.assertEqual(focus_told(heard, but=field), [])
 
             # Down goes into the contents, and the topic chosen there is told
             # as focused once the list is.
@@ -233,9 +243,11 @@ class HeardByScreenReader(unittest.TestCase):
             session.shot("nothing-found")
 
             # Emptied: every topic back, and the line gone.
+            heard.clear()
             session.keys("ctrl+a", "BackSpace")
             session.wait_until("every topic back", lambda: help.listed() == every)
             self.assertEqual(line_under_field(), [])
+            self.assertEqual(focus_told(heard, but=field), [])
 
             # The text has a caret: Down moves it a line at a time, and each
             # move is told.
