@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 const QString FirstTopic = QStringLiteral("intro.html");
@@ -40,6 +42,17 @@ public:
     explicit FoundNote(QWidget* parent) : QLabel(parent)
     {
         AnnounceAsNotification(QStringLiteral("FoundNote"));
+    }
+};
+
+// The line under the topic that names the link the keyboard has reached.
+class LinkNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit LinkNote(QWidget* parent) : QLabel(parent)
+    {
+        AnnounceAsNotification(QStringLiteral("LinkNote"));
     }
 };
 
@@ -71,7 +84,20 @@ class HelpBrowser final : public QTextBrowser {
 public:
     HelpBrowser(const HelpBook& book, QWidget* parent) : QTextBrowser(parent), m_book(book) {}
 
+    // Runs each time Tab or Shift+Tab has reached a link in the text.
+    std::function<void()> LinkReached;
+
 protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        // A link reached this way is only selected: the text tells no one.
+        if (!QTextBrowser::focusNextPrevChild(next))
+            return false;
+        if (hasFocus() && textCursor().hasSelection() && LinkReached)
+            LinkReached();
+        return true;
+    }
+
     QVariant loadResource(int type, const QUrl& name) override
     {
         const QUrl url = m_book.Base().resolved(name);
@@ -189,12 +215,29 @@ void help_frm::CreateControls()
     Browser1->verticalScrollBar()->setAccessibleName(tr("本文の送り"));
     Browser1->horizontalScrollBar()->setAccessibleName(tr("本文の横送り"));
 
+    auto* reading = new QWidget;
+    reading->setObjectName(QStringLiteral("reading"));
+    auto* under = new QVBoxLayout(reading);
+    under->setContentsMargins(0, 0, 0, 0);
+    Label4 = new LinkNote(reading);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setTextFormat(Qt::PlainText);
+    // Its line stays when it is gone, as high as it is with a link in it, so
+    // the text does not jump at each link; a long link does not widen it.
+    Label4->setText(tr("リンク：%1").arg(tr("目次")));
+    QSizePolicy kept(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    kept.setRetainSizeWhenHidden(true);
+    Label4->setSizePolicy(kept);
+    Label4->hide();
+    under->addWidget(Browser1, 1);
+    under->addWidget(Label4);
+
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setAccessibleName(tr("目次と本文"));
     Splitter1->setChildrenCollapsible(false);
     Splitter1->addWidget(side);
-    Splitter1->addWidget(Browser1);
+    Splitter1->addWidget(reading);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({Twips::Px(3300), Twips::Px(7500)});
     Splitter1->handle(1)->setAccessibleName(tr("目次と本文の境"));
@@ -209,6 +252,10 @@ void help_frm::CreateControls()
     connect(Text1, &QLineEdit::returnPressed, this, &help_frm::Text1Enter);
     connect(List1, &QListWidget::currentItemChanged, this, &help_frm::List1Change);
     connect(Browser1, &QTextBrowser::sourceChanged, this, &help_frm::Browser1SourceChange);
+    static_cast<HelpBrowser*>(Browser1)->LinkReached = [this] { Browser1LinkReached(); };
+    // The caret moved by other keys, or by the mouse, has left the link.
+    connect(Browser1, &QTextBrowser::cursorPositionChanged, Label4, &QWidget::hide);
+    Browser1->installEventFilter(this);
 }
 
 void help_frm::ShowOver(QWidget* over)
@@ -321,6 +368,8 @@ bool help_frm::eventFilter(QObject* watched, QEvent* event)
             List1->setFocus(Qt::TabFocusReason);
         return true;
     }
+    if (watched == Browser1 && event->type() == QEvent::FocusOut)
+        Label4->hide();
     // A screen reader told only that the list has the focus names the list
     // and not the topic chosen in it: once the list is told, so is the topic.
     if (watched == List1 && event->type() == QEvent::FocusIn)
@@ -348,8 +397,21 @@ void help_frm::List1Change()
     Highlight(true);
 }
 
+void help_frm::Browser1LinkReached()
+{
+    // A screen reader speaks a note as it appears, whatever has the focus:
+    // each link reached makes it appear anew.
+    const QString link = Browser1->textCursor().selectedText().simplified();
+    const QString said = tr("リンク：%1").arg(link);
+    Label4->hide();
+    Label4->setText(said);
+    Label4->setAccessibleName(said);
+    Label4->show();
+}
+
 void help_frm::Browser1SourceChange(const QUrl& url)
 {
+    Label4->hide();
     // The browser tells its new page here before its source() has caught up.
     m_shown = m_book.IndexOf(url);
     {

@@ -33,7 +33,8 @@ public:
     void ShowTopic(const QString& file);
 
     QLineEdit* Text1 = nullptr;        // find
-    QLabel* Label1 = nullptr;          // nothing found
+    QLabel* Label1 = nullptr;          // what the find found
+    QLabel* Label4 = nullptr;          // the link the keyboard has reached
     QListWidget* List1 = nullptr;      // contents
     QTextBrowser* Browser1 = nullptr;  // the topic
     QSplitter* Splitter1 = nullptr;
@@ -50,6 +51,7 @@ private:
     void TellCurrentTopic();
     void List1Change();
     void Browser1SourceChange(const QUrl& url);
+    void Browser1LinkReached();
     void Highlight(bool scrollToFirst);
 
     HelpBook m_book;

@@ -154,7 +154,7 @@ class AtStartUp(unittest.TestCase):
 
 def focus_told(heard, but):
     """The objects a screen reader has been told took the focus, but one."""
-    kept = ("text", but.get_name())
+    kept = (but.get_role_name(), but.get_name())
     return [h.source for h in heard.pump()
             if h.kind == "object:state-changed:focused" and h.detail1 == 1 and h.source != kept]
 
@@ -277,6 +277,30 @@ class HeardByScreenReader(unittest.TestCase):
             self.assertEqual(len(set(lines)), len(lines), lines)
             self.assertTrue(all(lines), lines)
             session.shot("caret")
+
+            # Tab from link to link in the first topic: the text of each link
+            # reached is announced as a note appears, the focus staying in
+            # the text.
+            session.keys("alt+c", "Home")
+            help.wait_topic("the first topic", lambda t: t == FIRST_TOPIC)
+            session.keys("Tab")
+            session.wait_until("the text to take the focus", lambda: S.focused(body))
+            links = []
+            for step in range(2):
+                heard.clear()
+                session.keys("Tab")
+                note = heard.wait_for(
+                    f"link {step + 1} to be announced",
+                    lambda h: h.kind == "object:state-changed:showing" and h.detail1 == 1
+                    and h.source[0] == "notification" and h.source[1].startswith("リンク："))
+                link = note.source[1].removeprefix("リンク：")
+                self.assertTrue(link)
+                self.assertIn(link, S.text(body))
+                self.assertTrue(S.focused(body))
+                links.append(link)
+            session.log(f"links announced: {links}")
+            session.shot("link")
+            self.assertEqual(focus_told(heard, but=body), [])
             heard.close()
 
             session.keys("Escape")

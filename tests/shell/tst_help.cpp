@@ -150,6 +150,7 @@ private slots:
     void foundTopicShowsWords();
     void enterInFindOpensFirstFound();
     void followLinkByKeyboard();
+    void linkReachedIsAnnounced();
     void escapeCloses();
     void readsNothingFromDisk();
 };
@@ -585,6 +586,60 @@ void TstHelp::followLinkByKeyboard()
     // F1 in the help: how to use it.
     QTest::keyClick(help, Qt::Key_F1);
     QCOMPARE(help->Topic(), QStringLiteral("helpwindow.html"));
+}
+
+void TstHelp::linkReachedIsAnnounced()
+{
+    // Tab from link to link in the text: a screen reader is told the text of
+    // each link reached, by a note that appears anew for each, under the
+    // topic, while the keyboard's focus stays in the text.
+    Rig rig;
+    help_frm* help = rig.openHelp();
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->ShowTopic(QStringLiteral("intro.html"));
+    help->Browser1->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(help->Label4);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QVERIFY(!help->Label4->isVisible());
+    ShowCount appeared;
+    help->Label4->installEventFilter(&appeared);
+    const int height = help->Browser1->height();
+
+    QStringList reached;
+    for (int i = 1; i <= 3; ++i) {
+        QTest::keyClick(help->Browser1, Qt::Key_Tab);
+        QCOMPARE(help->focusWidget(), help->Browser1);
+        const QTextCursor link = help->Browser1->textCursor();
+        QVERIFY(link.hasSelection());
+        QVERIFY(!link.charFormat().anchorHref().isEmpty());
+        const QString said = QStringLiteral("リンク：") + link.selectedText();
+        QVERIFY(help->Label4->isVisible());
+        QCOMPARE(help->Label4->text(), said);
+        QCOMPARE(note->text(QAccessible::Name), said);
+        QCOMPARE(appeared.shown, i);
+        reached << link.selectedText();
+    }
+    QCOMPARE(QSet<QString>(reached.cbegin(), reached.cend()).size(), 3);
+    // Back a link with Shift+Tab.
+    QTest::keyClick(help->Browser1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(help->Label4->text(), QStringLiteral("リンク：") + reached[1]);
+    QCOMPARE(appeared.shown, 4);
+    // The caret moved on by another key has left the link; the text keeps
+    // its height whether the note shows or not.
+    QTest::keyClick(help->Browser1, Qt::Key_Down);
+    QVERIFY(!help->Label4->isVisible());
+    QCOMPARE(help->Browser1->height(), height);
+    // A link followed, or the text left, says no more.
+    QTest::keyClick(help->Browser1, Qt::Key_Tab);
+    QVERIFY(help->Label4->isVisible());
+    QTest::keyClick(help->Browser1, Qt::Key_Return);
+    QVERIFY(help->Topic() != QStringLiteral("intro.html"));
+    QVERIFY(!help->Label4->isVisible());
+    QTest::keyClick(help->Browser1, Qt::Key_Tab);
+    QVERIFY(help->Label4->isVisible());
+    help->Text1->setFocus();
+    QVERIFY(!help->Label4->isVisible());
 }
 
 void TstHelp::escapeCloses()
