@@ -138,7 +138,6 @@ void Form2::CreateControls()
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Image1->setLineWidth(1);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setAccessibleName(tr("挿絵"));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -275,6 +274,7 @@ void Form2::Load()
     Label1->setText(PageMessages[0]);
     setAccessibleDescription(PageMessages[0]);
     Image1->setAccessibleDescription(PageMessages[0]);
+    TitleAlsoOn(0);
     m_page = 1;
     // The first focusable control in the chain would be Back, were it enabled.
     Command3->setFocus();
@@ -291,11 +291,21 @@ void Form2::Refresh()
     Label1->setText(PageMessages[k]);
     setAccessibleDescription(PageMessages[k]);
     Image1->setAccessibleDescription(PageMessages[k]);
+    TitleAlsoOn(k);
     // What a screen reader calls the entry on the pages that use it.
     if (m_page == 2)
         Text1->setAccessibleName(LotsEntryName());
     else if (m_page == 4)
         Text1->setAccessibleName(tr("決定までの回数（２～１０）"));
+}
+
+void Form2::TitleAlsoOn(int k)
+{
+    // The instruction and the illustration, each told in turn as the focus
+    // when a page turns (AnnouncePage), carry the page's title as the window
+    // does: the illustration as its name, the instruction as its description.
+    Image1->setAccessibleName(PageCaptions[k]);
+    Label1->setAccessibleDescription(PageCaptions[k]);
 }
 
 int Form2::LotFieldCount() const

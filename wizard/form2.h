@@ -49,6 +49,7 @@ protected:
 private:
     void Load();
     void Refresh();
+    void TitleAlsoOn(int k);
     static QString LotsEntryName() { return tr("籤の数（２～１０）"); }
     void Command2Click();  // Back
     void Command3Click();  // Next

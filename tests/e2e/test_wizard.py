@@ -10,8 +10,8 @@ import unittest
 
 import session as S
 from solarim import (BACK, CAUTION, FILL_EVERY_LOT, FINISH, MENU_WIZARD, NEXT, NUMBER_FALLS,
-                     NUMBER_LOTS, PAGE_MESSAGES, SPINNER, Tray, Wizard, close_box, unnamed,
-                     wait_box)
+                     NUMBER_LOTS, PAGE_MESSAGES, PAGE_TITLES, SPINNER, Tray, Wizard, close_box,
+                     unnamed, wait_box)
 
 
 class Refusal(unittest.TestCase):
@@ -225,6 +225,9 @@ class PagesSpoken(unittest.TestCase):
                     f"a screen reader to be told of page {page}",
                     lambda: [h for h in news.heard() if message in (h.name, h.description)])
                 session.log(f"page {page}: told of {told[-1].role} {told[-1].name!r}")
+                # What is told carries the page's title too.
+                title = PAGE_TITLES[page - 1]
+                self.assertIn(title, (told[-1].name, told[-1].description), told[-1])
                 button = wizard.button(focus)
                 session.wait_until(f"the focus on {focus}", lambda: S.focused(button))
                 self.assertEqual(button.get_description(), message)

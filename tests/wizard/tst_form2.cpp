@@ -1070,9 +1070,27 @@ void TstForm2::pageSpoken()
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
     };
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(rig.text1());
+    const auto name = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    // What is told as the focus when a page turns carries its title with its
+    // instruction: the window, the instruction and the illustration.
+    const auto titleAndInstruction = [&](int page) {
+        const PageText& p = Pages[page - 1];
+        for (QWidget* w : {static_cast<QWidget*>(rig.form), static_cast<QWidget*>(rig.label1()),
+                           static_cast<QWidget*>(rig.image1())}) {
+            const QStringList told{name(w), description(w)};
+            if (!told.contains(p.title) || !told.contains(p.message))
+                return QStringLiteral("page %1, %2: %3")
+                    .arg(page)
+                    .arg(w->objectName(), told.join(u'|'));
+        }
+        return QString();
+    };
     // The first page is presented with the window.
     QCOMPARE(description(rig.form), Pages[0].message);
     QCOMPARE(description(rig.next()), Pages[0].message);
+    QCOMPARE(titleAndInstruction(1), QString());
 
     for (const QChar step : QStringLiteral("NNNNBBBB")) {
         if (rig.form->Page() == 3) {
@@ -1105,6 +1123,7 @@ void TstForm2::pageSpoken()
         // the page's instruction; the other buttons nothing of it.
         QCOMPARE(description(rig.form), message);
         QCOMPARE(description(rig.image1()), message);
+        QCOMPARE(titleAndInstruction(page), QString());
         for (QPushButton* b : {rig.back(), rig.next(), rig.finish()}) {
             QVERIFY2(description(b) == (b->hasFocus() ? message : QString()),
                      qPrintable(where + QLatin1Char(' ') + b->objectName()));
