@@ -146,6 +146,11 @@ void Form2::CreateControls()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setBuddy(Label1);
+    m_titleLabel->hide();
 
     Text1 = new NumberEntry(QStringLiteral("2"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -303,9 +308,10 @@ void Form2::TitleAlsoOn(int k)
 {
     // The instruction and the illustration, each told in turn as the focus
     // when a page turns (AnnouncePage), carry the page's title as the window
-    // does: the illustration as its name, the instruction as its description.
+    // does: the illustration as its name, the instruction as its label (a
+    // screen reader speaks no description of a label).
     Image1->setAccessibleName(PageCaptions[k]);
-    Label1->setAccessibleDescription(PageCaptions[k]);
+    m_titleLabel->setText(PageCaptions[k]);
 }
 
 int Form2::LotFieldCount() const

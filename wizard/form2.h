@@ -91,6 +91,9 @@ private:
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
     std::array<QLabel*, 5> Image2{};
+    // The page's title as the label of Label1, for a screen reader; never
+    // shown, the window's title shows it.
+    QLabel* m_titleLabel = nullptr;
 
     // A change of Text1 held while an input method composed in it.
     bool m_text1ChangeHeld = false;

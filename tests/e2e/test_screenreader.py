@@ -15,8 +15,8 @@ import unittest
 import ordinaryuser
 import session as S
 from screenreader import ScreenReader
-from solarim import (AUTO, HELP_FIND, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, Falls, Help,
-                     Tray, Wizard, close_box)
+from solarim import (AUTO, HELP_FIND, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, PAGE_TITLES,
+                     Falls, Help, Tray, Wizard, close_box)
 
 ANSWER_SAID = "神の答え："
 NOTHING_FOUND = "該当する項目はありません。"
@@ -57,7 +57,8 @@ def wait_focus(session, what, node):
 
 
 class WizardSpeaks(unittest.TestCase):
-    """Each page's instruction is spoken when Next brings the page."""
+    """Each page's title and instruction are spoken when Next brings the
+    page."""
 
     def test_pages_2_to_5(self):
         with S.Session("screenreader_wizard") as session:
@@ -79,12 +80,16 @@ class WizardSpeaks(unittest.TestCase):
                 session.keys("Return")
                 wizard.wait_page(page)
                 message = PAGE_MESSAGES[page - 1]
+                title = PAGE_TITLES[page - 1]
                 # Every page is tried, whichever fail.
                 with self.subTest(page=page):
                     try:
                         said = reader.wait_spoken(f"page {page}'s instruction",
                                                   lambda t, m=message: m in t, since=mark,
                                                   timeout=20)
+                        # Its title with it.
+                        reader.wait_spoken(f"page {page}'s title", lambda t, m=title: m in t,
+                                           since=mark, timeout=20)
                     finally:
                         session.shot(f"page{page}")
                         session.log(f"page {page}: Orca spoke {reader.texts(mark)}")

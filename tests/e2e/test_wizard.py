@@ -165,12 +165,12 @@ class EntryAndFocus(unittest.TestCase):
             session.shot("ready")
 
 
-Heard = collections.namedtuple("Heard", "role name description")
+Heard = collections.namedtuple("Heard", "role name description labels")
 
 
 class FocusNews:
     """What a screen reader is told of the focus: every focus event, with the
-    name and description its object has when the event comes."""
+    name, description and labels its object has when the event comes."""
 
     def __init__(self):
         from gi.repository import Atspi, GLib
@@ -185,9 +185,21 @@ class FocusNews:
         source = event.source
         try:
             self._heard.append(Heard(source.get_role_name(), source.get_name(),
-                                     source.get_description()))
+                                     source.get_description(), self._labels(source)))
         except Exception:  # noqa: BLE001  (an object gone meanwhile)
             pass
+
+    @staticmethod
+    def _labels(source):
+        """The names of what labels the object: a screen reader speaks them
+        with it."""
+        from gi.repository import Atspi
+        names = []
+        for relation in source.get_relation_set():
+            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                names += [relation.get_target(i).get_name()
+                          for i in range(relation.get_n_targets())]
+        return tuple(names)
 
     def heard(self):
         while self._context.pending():
@@ -227,7 +239,8 @@ class PagesSpoken(unittest.TestCase):
                 session.log(f"page {page}: told of {told[-1].role} {told[-1].name!r}")
                 # What is told carries the page's title too.
                 title = PAGE_TITLES[page - 1]
-                self.assertIn(title, (told[-1].name, told[-1].description), told[-1])
+                self.assertIn(title, (told[-1].name, told[-1].description) + told[-1].labels,
+                              told[-1])
                 button = wizard.button(focus)
                 session.wait_until(f"the focus on {focus}", lambda: S.focused(button))
                 self.assertEqual(button.get_description(), message)

@@ -1073,13 +1073,22 @@ void TstForm2::pageSpoken()
     const auto name = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
+    // The names of what labels a widget, as a screen reader reads them.
+    const auto labels = [](QWidget* w) {
+        QStringList names;
+        const auto relations =
+            QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label);
+        for (const auto& [other, relation] : relations)
+            names << other->text(QAccessible::Name);
+        return names;
+    };
     // What is told as the focus when a page turns carries its title with its
     // instruction: the window, the instruction and the illustration.
     const auto titleAndInstruction = [&](int page) {
         const PageText& p = Pages[page - 1];
         for (QWidget* w : {static_cast<QWidget*>(rig.form), static_cast<QWidget*>(rig.label1()),
                            static_cast<QWidget*>(rig.image1())}) {
-            const QStringList told{name(w), description(w)};
+            const QStringList told = QStringList{name(w), description(w)} + labels(w);
             if (!told.contains(p.title) || !told.contains(p.message))
                 return QStringLiteral("page %1, %2: %3")
                     .arg(page)
