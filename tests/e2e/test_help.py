@@ -235,11 +235,15 @@ class HeardByScreenReader(unittest.TestCase):
                 self.assertEqual(selected, [title])
 
             # Nothing found: the note is said.
-            session.keys("alt+s", "End", "z", "z")
+            session.keys("alt+s")
+            session.wait_until("the field to take the focus", lambda: S.focused(field))
+            heard.clear()
+            session.keys("End", "z", "z")
             session.wait_until("the field to read esczz", lambda: S.text(field) == "esczz")
             session.wait_until("the contents to empty", lambda: help.listed() == [])
             announced("the note", NOTHING_FOUND)
             self.assertEqual(line_under_field(), [NOTHING_FOUND])
+            self.assertEqual(focus_told(heard, but=field), [])
             session.shot("nothing-found")
 
             # Emptied: every topic back, and the line gone.

@@ -15,13 +15,17 @@ import unittest
 import ordinaryuser
 import session as S
 from screenreader import ScreenReader
-from solarim import (AUTO, HELP_FIND, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, PAGE_TITLES,
-                     Falls, Help, Tray, Wizard, close_box)
+from solarim import (AUTO, HELP_BODY, HELP_CONTENTS, HELP_FIND, MAIN_TITLE, MANUAL, NEXT,
+                     PAGE_MESSAGES, PAGE_TITLES, Falls, Help, Tray, Wizard, close_box)
 
 ANSWER_SAID = "神の答え："
 NOTHING_FOUND = "該当する項目はありません。"
 # Found in some topics, not in the first ones, and has no digits of its own.
 FIND_WORD = "ビープ"
+# Read word by word: where no word starts and at the end, Qt's own reading
+# of a field never answered.
+LOT_READ = "大吉 aka"
+FIND_READ = "盆を揺ｚ ＴＡＢ キー"
 FALL_TIMEOUT = 300
 
 
@@ -47,6 +51,18 @@ def topics_holding(word):
     return found
 
 
+def first_topic():
+    """The first topic's title and the texts of its links, in order, read
+    from the help's own sources."""
+    folder = os.environ["SOLARIM_HELP_TOPICS"]
+    with open(os.path.join(folder, "contents"), encoding="utf-8") as contents:
+        name, title = next(line.rstrip("\n").split(" ", 1) for line in contents
+                           if line.strip() and not line.startswith("#"))
+    with open(os.path.join(folder, name), encoding="utf-8") as page:
+        links = re.findall(r"(?s)<a [^>]*>(.*?)</a>", page.read())
+    return title, [html.unescape(re.sub(r"<[^>]*>", "", link)).strip() for link in links]
+
+
 def says_number(text, n):
     """Whether text holds the number n on its own, in either width."""
     return re.search(rf"(?<!\d){n}(?!\d)", fold(text)) is not None
@@ -54,6 +70,51 @@ def says_number(text, n):
 
 def wait_focus(session, what, node):
     session.wait_until(f"the focus on {what}", lambda: S.focused(node))
+
+
+def walk_words(test, session, reader, field, text):
+    """Ctrl+Left from the end to the start and Ctrl+Right back, as a user
+    reads a field word by word: after each step Orca, asking the program for
+    the word at the caret, speaks a piece of the text; and the program
+    answers throughout, over the accessibility bus too.
+
+    Control goes down first, and the arrow only once Orca has said so. Qt
+    hands a key to the field once Orca has seen it, or after 100 ms, and
+    then every key queued behind it too: pressed at once, the arrow could
+    move the caret before Orca knows of it, and Orca, which presents a caret
+    moved by word keys only, would keep silent."""
+    from gi.repository import Atspi
+    session.keys("End")
+    iface = field.get_text_iface()
+    session.wait_until("the caret at the end",
+                       lambda: iface.get_caret_offset() == iface.get_character_count())
+    spoken = []
+    for arrow, stop in (("Left", 0), ("Right", iface.get_character_count())):
+        # Each step moves the caret on, until it stops where the text does.
+        while iface.get_caret_offset() != stop:
+            before = iface.get_caret_offset()
+            mark = reader.mark()
+            session.xdotool("keydown", "ctrl")
+            try:
+                reader.wait_spoken("Control", lambda t: "control" in t.lower(), since=mark,
+                                   timeout=20)
+                mark = reader.mark()
+                session.keys(arrow)
+                session.wait_until(f"the caret to move on Ctrl+{arrow} from {before}",
+                                   lambda: iface.get_caret_offset() != before)
+                moved = iface.get_caret_offset()
+                said = reader.wait_spoken(f"a piece of 「{text}」 after Ctrl+{arrow} to {moved}",
+                                          lambda t: t.strip() and t.strip() in text,
+                                          since=mark, timeout=20)
+                spoken.append(said.text.strip())
+            finally:
+                session.xdotool("keyup", "ctrl")
+    # Still answering: the text, and the word at the end.
+    test.assertEqual(S.text(field), text)
+    end = iface.get_character_count()
+    word = iface.get_text_at_offset(end, Atspi.TextBoundaryType.WORD_START)
+    test.assertLessEqual(word.start_offset, end)
+    return spoken
 
 
 class WizardSpeaks(unittest.TestCase):
@@ -74,7 +135,14 @@ class WizardSpeaks(unittest.TestCase):
                 next_button = wizard.button(NEXT)
                 wait_focus(session, "Next", next_button)
                 if page == 4:
-                    wizard.write_lots(["松", "竹"])
+                    fields = wizard.write_lots([LOT_READ, "竹"])
+                    # Read word by word, then back to Next.
+                    session.click(fields[0])
+                    wait_focus(session, "the first lot", fields[0])
+                    words = walk_words(self, session, reader, fields[0], LOT_READ)
+                    session.log(f"the lot word by word: Orca spoke {words}")
+                    session.keys("shift+Tab")
+                    wait_focus(session, "Next", next_button)
                 mark = reader.mark()
                 pressed = time.time()
                 session.keys("Return")
@@ -140,7 +208,9 @@ class AnswerSpoken(unittest.TestCase):
 
 class HelpSpoken(unittest.TestCase):
     """After a find, the count found (or that nothing is) is spoken, and the
-    topics the contents show are the ones Orca names."""
+    topics the contents show are the ones Orca names; typed key by key, the
+    count alone is spoken; the find field is read word by word; a link
+    reached by Tab is spoken."""
 
     def test_find_then_the_contents(self):
         expected = topics_holding(FIND_WORD)
@@ -158,6 +228,41 @@ class HelpSpoken(unittest.TestCase):
             reader.wait_spoken("the find field", lambda t: HELP_FIND in t, since=0)
             session.log(f"{FIND_WORD} is in {expected}")
             self.assertTrue(1 < len(expected) < len(topics_holding("")), expected)
+
+            # Typed key by key: the count found is said, and nothing of the
+            # contents, which change as each key narrows them; the topic on
+            # show, the first, holds the word typed and stays chosen in them.
+            # Shift+Tab to the topic's text afterwards: Orca speaks of it once
+            # it has said all that came before. (Not "where am I": Orca takes
+            # its key late enough under load for the field to get it as
+            # Return.)
+            typed = "f1"
+            found = topics_holding(typed)
+            self.assertTrue(0 < len(found) < len(topics_holding("")), found)
+            self.assertIn(first_topic()[0], found)
+            mark = reader.mark()
+            session.keys(*typed)
+            session.wait_until(f"the find field to read {typed}", lambda: S.text(field) == typed)
+            with self.subTest("typed, the count only"):
+                try:
+                    reader.wait_spoken(f"the count found, {len(found)}",
+                                       lambda t: says_number(t, len(found)), since=mark,
+                                       timeout=20)
+                    session.keys("shift+Tab")
+                    fence = reader.wait_spoken("the topic's text", lambda t: HELP_BODY in t,
+                                               since=mark, timeout=20)
+                    said = reader.texts(mark)
+                    said = said[:said.index(fence.text)]
+                    contents = [HELP_CONTENTS, "List with"] + topics_holding("")
+                    self.assertEqual([t for t in said if any(c in t for c in contents)], [],
+                                     said)
+                finally:
+                    session.shot("typed")
+                    session.log(f"typed {typed}: Orca spoke {reader.texts(mark)}")
+            session.keys("alt+s")
+            wait_focus(session, "the find field", field)
+            S.set_text(field, "")
+            session.wait_until("the find field emptied", lambda: S.text(field) == "")
 
             # Committed at once, as an input method commits it.
             mark = reader.mark()
@@ -202,6 +307,37 @@ class HelpSpoken(unittest.TestCase):
                 finally:
                     session.shot("nothing-found")
                     session.log(f"nothing found: Orca spoke {reader.texts(mark)}")
+
+            # Read word by word; the program answers throughout.
+            S.set_text(field, FIND_READ)
+            session.wait_until("the find field to read what was set",
+                               lambda: S.text(field) == FIND_READ)
+            with self.subTest("word by word"):
+                words = walk_words(self, session, reader, field, FIND_READ)
+                session.log(f"the find field word by word: Orca spoke {words}")
+
+            # Every topic listed again; Tab from the contents into the first
+            # topic's text, and Tab from link to link: Orca says the text of
+            # each. (The first one Qt also tells as a selection.)
+            S.set_text(field, "")
+            session.wait_until("every topic listed", lambda: help.listed() == topics_holding(""))
+            session.keys("alt+c", "Home")
+            help.wait_topic("the first topic", lambda t: t == first_topic()[0])
+            session.keys("Tab")
+            body = S.find(help.wait_open(), name=HELP_BODY)
+            wait_focus(session, "the topic's text", body)
+            links = first_topic()[1]
+            self.assertGreaterEqual(len(links), 2, links)
+            for i, link in enumerate(links[:2]):
+                mark = reader.mark()
+                session.keys("Tab")
+                with self.subTest(f"link {i + 1} reached"):
+                    try:
+                        reader.wait_spoken(f"the link 「{link}」", lambda t, link=link: link in t,
+                                           since=mark, timeout=20)
+                    finally:
+                        session.shot(f"link{i + 1}")
+                        session.log(f"Tab to link {i + 1}: Orca spoke {reader.texts(mark)}")
 
 
 if __name__ == "__main__":
