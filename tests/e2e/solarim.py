@@ -265,9 +265,10 @@ class Falls:
     def counts(self):
         return [count for _, count in self.tallies[-1]] if self.tallies else [0] * len(self.lots)
 
-    def take(self, found):
-        """Checks a tally box and closes it; returns the answer box when this
-        fall decided the lottery."""
+    def take(self, found, before_close=None):
+        """Checks a tally box and closes it, once before_close(box), if given,
+        has returned; returns the answer box when this fall decided the
+        lottery."""
         session = self.program.session
         assert not found.text.startswith("神の答えは"), \
             f"an answer before any lot reached {self.decide}: {found.text}"
@@ -282,6 +283,8 @@ class Falls:
         self.tallies.append(pairs)
         session.log(f"tally {len(self.tallies)}: {counts}")
         session.shot(f"{self.prefix}tally-{len(self.tallies)}")
+        if before_close:
+            before_close(found)
         close_box(self.program, found)
         if self.decide not in counts:
             return None
@@ -298,10 +301,10 @@ class Falls:
         assert len(winners) == 1, self.tallies[-1]
         return winners[0]
 
-    def play(self, timeout):
+    def play(self, timeout, before_close=None):
         """Closes the boxes as they come until the answer, and returns it."""
         while True:
-            answer = self.take(wait_box(self.program, "a fall", timeout))
+            answer = self.take(wait_box(self.program, "a fall", timeout), before_close)
             if answer:
                 return answer
 

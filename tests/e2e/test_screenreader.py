@@ -182,7 +182,21 @@ class AnswerSpoken(unittest.TestCase):
             session.press(tray.button(AUTO))
             session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
             falls = Falls(program, lots, 2)
-            answer = falls.play(FALL_TIMEOUT)
+            said = []
+
+            def heard(found):
+                # Closed once Orca has said it, as by a user who listens: on
+                # a busy machine Orca comes to a box a while after it opens,
+                # and one closed by then it passes over as gone; with every
+                # box passed over, Orca takes the main window for never having
+                # lost the focus and says nothing when it gets it back.
+                text = " ".join(found.text.split())
+                said.append(reader.wait_spoken(
+                    f"the box 「{text}」", lambda t: text in " ".join(t.split()), since=0).text)
+
+            answer = falls.play(FALL_TIMEOUT, heard)
+            heard(answer)
+            session.log(f"the boxes: Orca spoke {said}")
             mark = reader.mark()
             close_box(program, answer)
             session.wait_until("the chosen lot to read 神の答え",
