@@ -15,6 +15,8 @@
 #include "version_frm.h"
 #include "words.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +72,13 @@ Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
     // F1 helps without the menu showing a shortcut key.
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
+
+    // Where a screen reader was last told the focus is: the window itself
+    // when Tab could not move it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            m_toldFocus = now;
+    });
 
     OnFirstShow(this, [this] {
         adjustSize();
@@ -241,22 +250,64 @@ void Form1::ShowLot(int i, bool visible, const QString& text, bool answer)
     Image2.at(i)->setVisible(visible);
     if (text == m_lotText.at(i) && answer == m_lotAnswer.at(i))
         return;
+    const bool chosen = answer && !m_lotAnswer.at(i);
     m_lotText[i] = text;
     m_lotAnswer[i] = answer;
     DrawLot(i);
     DescribeAnswer();
+    if (chosen)
+        FocusAnswer(i);
+}
+
+QString Form1::AnswerSaid(const QString& lots)
+{
+    return tr("神の答え：") + lots;
 }
 
 void Form1::DescribeAnswer()
 {
-    // Where a screen reader asks where it is, it hears the answer, which the
-    // keyboard cannot reach on the tray itself.
+    // Where a screen reader asks where it is, it hears the answer.
     QStringList answers;
     for (int i = 0; i < Module1::MaxLots; ++i)
         if (m_lotAnswer[i])
             answers << m_lotText[i];
-    setAccessibleDescription(answers.isEmpty() ? QString()
-                                               : tr("神の答え：") + answers.join(tr("、")));
+    setAccessibleDescription(answers.isEmpty() ? QString() : AnswerSaid(answers.join(tr("、"))));
+}
+
+void Form1::FocusAnswer(int i)
+{
+    // Play is over and every button is off: the keyboard comes to the answer,
+    // so that a screen reader can say it again when asked. Of several answers
+    // the first keeps it.
+    const QWidget* focus = focusWidget();
+    if (focus && focus->focusPolicy() != Qt::NoFocus && focus->isEnabled()
+        && focus->isVisibleTo(this))
+        return;
+    Image2.at(i)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::IsAnswer(const QWidget* widget) const
+{
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        if (Image2[i] == widget)
+            return m_lotAnswer[i];
+    return false;
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    QWidget* before = focusWidget();
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    // With the answer as the one place the focus can be, Tab leaves it there;
+    // a screen reader is told of it again, by turns with the window, which
+    // describes it too: news of the focus it presents already it passes over.
+    if (!moved && before && focusWidget() == before && IsAnswer(before)) {
+        QWidget* told = m_toldFocus == before ? static_cast<QWidget*>(this) : before;
+        QAccessibleEvent event(told, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+        m_toldFocus = told;
+    }
+    return moved;
 }
 
 void Form1::StackLots()
@@ -297,8 +348,10 @@ void Form1::DrawLot(int i)
     } else
         tip = Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text;
     image->setToolTip(tip);
-    image->setAccessibleName(text);
+    image->setAccessibleName(answer ? AnswerSaid(text) : text);
     image->setAccessibleDescription(answer ? Words::AnswerMark() : text);
+    // Only the answer takes the focus, and only while it is marked.
+    image->setFocusPolicy(answer ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void Form1::ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,

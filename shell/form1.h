@@ -55,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateMenu();
@@ -63,6 +64,9 @@ private:
     void StackLots();
     void DrawLot(int i);
     void DescribeAnswer();
+    void FocusAnswer(int i);
+    bool IsAnswer(const QWidget* widget) const;
+    static QString AnswerSaid(const QString& lots);
 
     Tray& m_tray;
     RandomSource& m_random;
@@ -84,4 +88,5 @@ private:
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
+    QPointer<QWidget> m_toldFocus;
 };

@@ -9,8 +9,10 @@ answer stays within reach once its box has closed."""
 import time
 import unittest
 
+import events
 import session as S
-from solarim import (AUTO, MANUAL, ROCK_LEFT, TRAY, Box, Falls, Tray, Wizard, box, close_box)
+from solarim import (ANSWER_SAID, AUTO, MAIN_TITLE, MANUAL, ROCK_LEFT, TRAY, Box, Falls, Tray,
+                     Wizard, box, close_box)
 
 FALL_TIMEOUT = 240
 # Rocks watched while auto runs, each one a tick that could have taken the
@@ -87,10 +89,30 @@ class AnswerStaysSaid(unittest.TestCase):
             # Not before the answer box has closed.
             self.assertEqual(description(main), "")
             close_box(program, answer)
-            said = "神の答え：" + falls.decided()
+            said = ANSWER_SAID + falls.decided()
             session.wait_until(f"the main window to say {said}",
                                lambda: description(tray.window()) == said)
             session.shot("answer-said")
+
+            # Every button is off; the keyboard focus is on the chosen lot,
+            # named for the answer. Tab cannot take it anywhere else, and a
+            # screen reader is told of it again each time, by turns through
+            # the window, which describes it too.
+            tray.activate()
+            chosen = session.wait_until(
+                "the focus on the answer", lambda: (lambda f: f if f is not None and (
+                    f.get_role_name(), f.get_name()) == ("image", said) else None)(tray.focused()))
+            heard = events.Listener(session, program, ["object:state-changed:focused"])
+            try:
+                for n, told in enumerate([("frame", MAIN_TITLE), ("image", said),
+                                          ("frame", MAIN_TITLE)]):
+                    heard.clear()
+                    session.keys("Tab")
+                    heard.wait_for(f"Tab {n + 1} to tell of the {told[0]} {told[1]!r}",
+                                   lambda h, told=told: h.source == told and h.detail1 == 1)
+                    self.assertTrue(S.focused(chosen), f"Tab {n + 1} moved the focus")
+            finally:
+                heard.close()
 
             # The next Finish clears it.
             tray.activate()
