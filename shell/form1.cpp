@@ -10,6 +10,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "pushbutton.h"
+#include "roles.h"
 #include "traygeometry.h"
 #include "twips.h"
 #include "version_frm.h"
@@ -46,6 +47,29 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
     return button;
 }
 }  // namespace
+
+// Says what the auto button has just switched to. Its caption names the next
+// mode, and a changed caption is not spoken: a screen reader speaks a
+// notification as it appears. It takes no room on the window.
+class AutoNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit AutoNote(QWidget* parent) : QLabel(parent)
+    {
+        AnnounceAsNotification(QStringLiteral("AutoNote"));
+        setGeometry(0, 0, 0, 0);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void Tell(const QString& said)
+    {
+        hide();
+        setAccessibleName(said);
+        show();
+    }
+};
 
 Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -210,12 +234,18 @@ void Form1::CreateControls(QWidget* client)
     Command2 = MakeButton(client, QStringLiteral("Command2"), tr("自動"),
                           Twips::Rect(3960, 120, 615, 495));
     Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+    m_autoNote = new AutoNote(client);
+    m_autoNote->setObjectName(QStringLiteral("autoNote"));
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
 
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { m_tray.Command1Click(i); });
-    connect(Command2, &QPushButton::clicked, this, [this] { m_tray.Command2Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        m_tray.Command2Click();
+        m_autoNote->Tell(m_tray.State().Timer1Running ? tr("自動で揺らしています")
+                                                      : tr("自動を止めました"));
+    });
 }
 
 void Form1::LoadPictures()
@@ -367,3 +397,5 @@ void Form1::FocusCommand1(int i)
 {
     Command1.at(i)->setFocus(Qt::OtherFocusReason);
 }
+
+#include "form1.moc"

@@ -17,6 +17,7 @@
 
 class Form2;
 class help_frm;
+class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -84,6 +85,7 @@ private:
     std::array<QLabel*, Module1::MaxLots> Image2{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Command2 = nullptr;
+    AutoNote* m_autoNote = nullptr;
 
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;

@@ -11,8 +11,8 @@ import unittest
 
 import events
 import session as S
-from solarim import (ANSWER_SAID, AUTO, MAIN_TITLE, MANUAL, ROCK_LEFT, TRAY, Box, Falls, Tray,
-                     Wizard, box, close_box)
+from solarim import (ANSWER_SAID, AUTO, AUTO_OFF, AUTO_ON, MAIN_TITLE, MANUAL, ROCK_LEFT, TRAY,
+                     Box, Falls, Tray, Wizard, box, close_box)
 
 FALL_TIMEOUT = 240
 # Rocks watched while auto runs, each one a tick that could have taken the
@@ -39,8 +39,18 @@ class AutoBySpace(unittest.TestCase):
             session.keys("Tab", "Tab")
             auto = tray.button(AUTO)
             session.wait_until("the focus on 自動", lambda: S.focused(auto))
+            # What was switched is told as a notification appears: the
+            # caption names the next mode, and its change is not spoken.
+            heard = events.Listener(session, program, ["object:state-changed:showing"])
+
+            def told(said):
+                heard.wait_for(f"「{said}」 to be announced", lambda h: h.source == (
+                    "notification", said) and h.detail1 == 1)
+                heard.clear()
+
             session.keys("space")
             manual = session.wait_until("auto to start", lambda: tray.button(MANUAL))
+            told(AUTO_ON)
 
             # The focus is sampled at every rock the ticks make.
             picture = S.find(tray.window(), role="image", name=TRAY)
@@ -64,9 +74,12 @@ class AutoBySpace(unittest.TestCase):
             session.shot("auto-focus-kept")
 
             # The same key on the same button stops it again.
+            heard.clear()
             session.keys("space")
             stopped = session.wait_until("auto to stop", lambda: tray.button(AUTO))
             self.assertTrue(S.focused(stopped))
+            told(AUTO_OFF)
+            heard.close()
             found = box(program)
             if found is not None:
                 close_box(program, Box(found))

@@ -95,6 +95,25 @@ QWidget* ShowTip(QLabel* lot)
             return w;
     return nullptr;
 }
+// Counts the times a widget appears.
+class ShowCounter final : public QObject {
+public:
+    ShowCounter(QWidget* watched, int& shows) : m_shows(shows)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++m_shows;
+        return false;
+    }
+
+private:
+    int& m_shows;
+};
 }  // namespace
 
 class TstForm1 : public QObject {
@@ -126,6 +145,7 @@ private slots:
     void emojiTipsInColour();
     void autoButton_data();
     void autoButton();
+    void autoStateTold();
     void ticksAlternateFromLeft();
     void decisionStopsTimerInSameTick();
     void noNestedStep_data();
@@ -735,6 +755,53 @@ void TstForm1::autoButton()
     QCOMPARE(rig.autoButton()->text(), captionAfter);
     QVERIFY(rig.autoButton()->isEnabled());
     QCOMPARE(rig.random.drawn, 0);  // switching rocks nothing by itself
+}
+
+// Auto's caption names the next mode; what was switched on or off is told
+// as a notification that appears anew at each switch, so that a screen
+// reader speaks it whatever has the focus.
+void TstForm1::autoStateTold()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QLabel* note = rig.image(QStringLiteral("autoNote"));
+    QVERIFY(note);
+    QVERIFY(note->isHidden());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(note);
+    QCOMPARE(access->role(), QAccessible::Notification);
+    // It takes neither room nor the focus, nor a click meant for the tray.
+    QVERIFY(note->size().isEmpty());
+    QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+    QVERIFY(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    int shows = 0;
+    ShowCounter counter(note, shows);
+    rig.autoButton()->setFocus();
+    const struct {
+        bool byMouse;
+        QString caption;
+        QString said;
+    } switches[] = {{false, Manual, QStringLiteral("自動で揺らしています")},
+                    {false, Auto, QStringLiteral("自動を止めました")},
+                    {true, Manual, QStringLiteral("自動で揺らしています")}};
+    for (int n = 0; n < 3; ++n) {
+        if (switches[n].byMouse)
+            QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(rig.autoButton(), Qt::Key_Space);
+        QCOMPARE(rig.autoButton()->text(), switches[n].caption);
+        QCOMPARE(shows, n + 1);
+        QVERIFY(note->isVisible());
+        QCOMPARE(access->text(QAccessible::Name), switches[n].said);
+        QCOMPARE(QApplication::focusWidget(), rig.autoButton());
+    }
+    // A tick says nothing: only the user's switch is told.
+    rig.still(2);
+    rig.tick();
+    QCOMPARE(shows, 3);
 }
 
 void TstForm1::ticksAlternateFromLeft()
