@@ -223,6 +223,7 @@ void Form1::CreateControls(QWidget* client)
         Image2[i] = new QLabel(client);
         Image2[i]->setObjectName(QStringLiteral("Image2_%1").arg(i));
         Image2[i]->hide();
+        Image2[i]->installEventFilter(this);
     }
 
     Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), tr("＜"),
@@ -316,28 +317,35 @@ void Form1::FocusAnswer(int i)
     Image2.at(i)->setFocus(Qt::OtherFocusReason);
 }
 
-bool Form1::IsAnswer(const QWidget* widget) const
+bool Form1::IsAnswer(const QObject* object) const
 {
     for (int i = 0; i < Module1::MaxLots; ++i)
-        if (Image2[i] == widget)
+        if (Image2[i] == object)
             return m_lotAnswer[i];
     return false;
 }
 
-bool Form1::focusNextPrevChild(bool next)
+bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* before = focusWidget();
-    const bool moved = QMainWindow::focusNextPrevChild(next);
     // With the answer as the one place the focus can be, Tab leaves it there;
     // a screen reader is told of it again, by turns with the window, which
     // describes it too: news of the focus it presents already it passes over.
-    if (!moved && before && focusWidget() == before && IsAnswer(before)) {
-        QWidget* told = m_toldFocus == before ? static_cast<QWidget*>(this) : before;
-        QAccessibleEvent event(told, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-        m_toldFocus = told;
+    if (event->type() == QEvent::KeyPress && IsAnswer(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (!focusNextPrevChild(next)) {
+                auto* answer = static_cast<QWidget*>(watched);
+                QWidget* told = m_toldFocus == answer ? static_cast<QWidget*>(this) : answer;
+                QAccessibleEvent focus(told, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+                m_toldFocus = told;
+            }
+            return true;
+        }
     }
-    return moved;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::StackLots()

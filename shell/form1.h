@@ -56,7 +56,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenu();
@@ -66,7 +66,7 @@ private:
     void DrawLot(int i);
     void DescribeAnswer();
     void FocusAnswer(int i);
-    bool IsAnswer(const QWidget* widget) const;
+    bool IsAnswer(const QObject* object) const;
     static QString AnswerSaid(const QString& lots);
 
     Tray& m_tray;
