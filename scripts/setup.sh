@@ -16,7 +16,8 @@ SOLARIM_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0 qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
-# What the tests need on top: a headless X server, input, the
+# What the tests need on top: a headless X server, a window manager that
+# frames windows as a desktop does, input, the
 # desktop's own checkers of the desktop entry and the AppStream file, a
 # private session bus with the accessibility bus and its Python bindings,
 # a real screen reader and a real Japanese input method (run as an ordinary
@@ -24,7 +25,7 @@ SOLARIM_PACKAGES=(
 # hardening-check) and every file's licence, and git, which the source
 # release is made from.
 SOLARIM_TEST_PACKAGES=(
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool openbox
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

@@ -152,7 +152,9 @@ void Form1::ShowWizard(WizardMode mode)
     // all the same, and showing it again would let that deletion take it.
     if (!m_wizard || m_wizard->isHidden()) {
         m_wizard = new Form2(m_tray, m_random, m_desktop);
-        connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+        // Asked for from the wizard, the help opens beside it where there is
+        // room, to be read along with it.
+        connect(m_wizard, &Form2::HelpRequested, this, [this] { ShowHelp(m_wizard); });
         // Closed by Finish (any other close ends the program): play goes on
         // here, with the keys.
         connect(m_wizard, &QObject::destroyed, this, [this] {
@@ -197,9 +199,14 @@ void Form1::MenuendClick()
 
 void Form1::MenuhelpClick()
 {
+    ShowHelp(nullptr);
+}
+
+void Form1::ShowHelp(QWidget* beside)
+{
     if (!m_help || m_help->isHidden())
         m_help = new help_frm;
-    m_help->ShowOver(this);
+    m_help->ShowOver(this, beside);
 }
 
 void Form1::MenuversionClick()

@@ -59,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowHelp(QWidget* beside);
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();

@@ -193,12 +193,14 @@ void help_frm::CreateControls()
     connect(Browser1, &QTextBrowser::sourceChanged, this, &help_frm::Browser1SourceChange);
 }
 
-void help_frm::ShowOver(QWidget* over)
+void help_frm::ShowOver(QWidget* over, QWidget* beside)
 {
     if (isHidden()) {
-        StayUsableOverModal();
         FitOnScreen(this, over ? over->screen() : screen());
-        if (over)
+        StayUsableOverModal();
+        if (beside)
+            PlaceBeside(this, beside, over);
+        else if (over)
             CentreOver(this, over);
     }
     show();
