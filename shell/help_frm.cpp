@@ -129,7 +129,7 @@ void help_frm::CreateControls()
     findLabel->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(side);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setPlaceholderText(tr("探す語"));
+    Text1->setPlaceholderText(tr("探す言葉"));
     Text1->setAccessibleName(tr("検索"));
     Text1->setAccessibleDescription(tr("入力した語をすべて含む項目だけを目次に示します"));
     Text1->setClearButtonEnabled(true);
