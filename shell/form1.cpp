@@ -24,6 +24,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolTip>
@@ -47,6 +48,24 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
     return button;
 }
 }  // namespace
+
+// A lot on the tray. The answer takes the keyboard focus, and shows it.
+class LotPicture final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // A ring in the selection colour, plain to see on the woven tray.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 // Says what the auto button has just switched to. Its caption names the next
 // mode, and a changed caption is not spoken: a screen reader speaks a
@@ -227,7 +246,7 @@ void Form1::CreateControls(QWidget* client)
 
     // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {
-        Image2[i] = new QLabel(client);
+        Image2[i] = new LotPicture(client);
         Image2[i]->setObjectName(QStringLiteral("Image2_%1").arg(i));
         Image2[i]->hide();
         Image2[i]->installEventFilter(this);

@@ -604,6 +604,10 @@ void TstForm1::answerTakesTheFocus()
 
     QLabel* first = rig.lot(answers.first());
     QCOMPARE(QApplication::focusWidget(), first);
+    // The focus shows, as a ring round the lot.
+    const QColor ring = first->palette().color(QPalette::Highlight);
+    QCOMPARE(first->grab().toImage().pixelColor(0, 0), ring);
+    QVERIFY(rig.lot(answers.size() == 1 ? 0 : 1)->grab().toImage().pixelColor(0, 0) != ring);
     for (int i = 0; i < int(names.size()); ++i) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(rig.lot(i));
         const bool answer = answers.contains(i);
