@@ -13,7 +13,7 @@ SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and running need: Qt, its Japanese translations, the faces.
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0 qt6-translations-l10n
+  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0 qt6-translations-l10n libqt6sql6-sqlite
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
 # What the tests need on top: a headless X server, input, the
