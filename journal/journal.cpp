@@ -58,10 +58,16 @@ std::optional<QList<Press>> PressesFromText(QStringView text)
 
 namespace {
 
-// A null QString binds as NULL; an empty text is still a text.
+// A null QString or QByteArray binds as NULL; empty is still a value.
 QVariant Text(const QString& text)
 {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QVariant Letters(const QList<Press>& presses)
+{
+    const QByteArray letters = PressText(presses).toLatin1();
+    return letters.isNull() ? QVariant(QByteArray("")) : QVariant(letters);
 }
 
 }  // namespace
@@ -115,6 +121,7 @@ private:
     Outcome Transaction(const std::function<bool()>& body);
     bool Exec(QSqlQuery& query);
     void Stop(const QSqlError& error);
+    void Checkpoint();
     void SetStatus(const JournalStatus& status);
     void Written(qint64 id);
     bool Recording() const { return m_file.IsOpen(); }
@@ -218,6 +225,12 @@ void JournalWorker::Stop(const QSqlError& error)
     SetStatus(status);
 }
 
+void JournalWorker::Checkpoint()
+{
+    if (Recording())
+        QSqlQuery(m_file.Database()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
 void JournalWorker::Run(Write write)
 {
     if (!Recording())
@@ -318,7 +331,7 @@ void JournalWorker::Update(LotteryId id, const QList<Press>& presses, const QLis
             update.prepare(QStringLiteral(
                 "UPDATE lottery SET presses = ?, ending = ?, answer = ?, ended = ? WHERE id = ?"));
             const QVariant none;  // NULL
-            update.bindValue(0, Text(PressText(presses)));
+            update.bindValue(0, Letters(presses));
             update.bindValue(1, ending == Ending::None ? none : QVariant(int(ending)));
             update.bindValue(2, ending == Ending::Answered ? QVariant(answer) : none);
             update.bindValue(3, ending == Ending::None ? none : QVariant(endedMs));
@@ -347,6 +360,10 @@ void JournalWorker::Update(LotteryId id, const QList<Press>& presses, const QLis
             row->falls = int(falls.size());
             if (!gone)
                 Written(row->id);
+            // The log goes into the file between lotteries, never in a fall's commit.
+            if (ending != Ending::None)
+                QMetaObject::invokeMethod(
+                    this, [this] { Checkpoint(); }, Qt::QueuedConnection);
         }
         return outcome;
     });
@@ -443,8 +460,9 @@ void Journal::WaitFor(quint64 job, std::chrono::milliseconds limit)
     const auto reached = [&] { return m_shared->done >= job; };
     if (limit == std::chrono::milliseconds::max())
         m_shared->finished.wait(lock, reached);
-    else
+    else if (m_shared->status.state != JournalStatus::State::Opening)
         m_shared->finished.wait_for(lock, limit, reached);
+    // While the file is being opened and checked, play does not wait for it.
 }
 
 void Journal::Flush()

@@ -24,13 +24,14 @@
 // Recording never holds up the lottery. The file is opened, checked and
 // upgraded on a thread of its own, and everything is written there, in the
 // order told. Each fall and each end is committed before the call returns,
-// unless the file is busy for longer than FallWait, in which case the call
-// returns and the commit follows as soon as it can. A committed fall
+// unless the file is busy for longer than FallWait or still being opened, in
+// which case the call returns and the commit follows as soon as it can. A committed fall
 // survives the program being killed; presses since the last fall are held
 // in memory and written with the next fall or the end.
 //
 // The file: WAL, synchronous=NORMAL, a busy timeout, so that two copies of
-// the program record into the same journal at once. Its folder is made 0700
+// the program record into the same journal at once. The log is written
+// into the file after each lottery's end, not in a fall's commit. Its folder is made 0700
 // and the file 0600 (the -wal and -shm files take the file's). Its schema
 // version is PRAGMA user_version; an older journal is upgraded in place, a
 // newer one is only read.

@@ -140,62 +140,118 @@ std::optional<LotterySummary> JournalReader::Summary(qint64 id)
     return rows.first();
 }
 
+namespace {
+
+// The lottery's own columns, in the order RecordOf reads them.
+const char RecordColumns[] =
+    "l.id, l.started, l.question, l.decide_count, l.tray_offset, l.seed, l.origin, (SELECT p.id "
+    "FROM lottery p WHERE p.id = l.asked_again_from), l.chain, l.presses, l.ending, l.answer, "
+    "l.ended";
+
+LotteryRecord RecordOf(const QSqlQuery& query)
+{
+    LotteryRecord record;
+    record.id = query.value(0).toLongLong();
+    record.started = FromMs(query.value(1));
+    record.question = query.value(2).toString();
+    record.decideCount = query.value(3).toInt();
+    record.trayOffset = query.value(4).toInt();
+    record.seed = quint64(query.value(5).toLongLong());
+    record.origin = OriginOf(query.value(6));
+    record.askedAgainFrom = query.value(7).toLongLong();
+    record.chain = query.value(8).toInt();
+    const QVariant presses = query.value(9);
+    record.presses = PressesFromText(presses.typeId() == QMetaType::QByteArray
+                                         ? QString::fromLatin1(presses.toByteArray())
+                                         : presses.toString())
+                         .value_or(QList<Press>());
+    record.ending = EndingOf(query.value(10));
+    record.answer = record.ending == Ending::Answered ? query.value(11).toInt() : -1;
+    record.ended = FromMs(query.value(12));
+    record.askedTimes = query.value(13).toInt() + 1;
+    return record;
+}
+
+void AddFall(LotteryRecord* record, const Fall& fall)
+{
+    record->falls.append(fall);
+    if (fall.lot >= 0 && fall.lot < record->counts.size())
+        ++record->counts[fall.lot];
+}
+
+// Lotteries, their lots and their falls, each in the lotteries' order, read
+// side by side: the whole journal in three passes.
+class Cursors {
+public:
+    Cursors(QSqlDatabase& db, const QString& where) : m_lotteries(db), m_lots(db), m_falls(db)
+    {
+        for (QSqlQuery* query : {&m_lotteries, &m_lots, &m_falls})
+            query->setForwardOnly(true);
+        m_ok =
+            m_lotteries.prepare(
+                QStringLiteral("SELECT %1, %2 FROM lottery l WHERE %3 ORDER BY l.id")
+                    .arg(QLatin1String(RecordColumns), QLatin1String(AskedBefore), where))
+            && m_lots.prepare(
+                QStringLiteral("SELECT lottery, text FROM lot WHERE %1 ORDER BY "
+                               "lottery, position")
+                    .arg(QString(where).replace(QLatin1String("l.id"), QLatin1String("lottery"))))
+            && m_falls.prepare(
+                QStringLiteral("SELECT lottery, lot, after_press FROM fall WHERE %1 "
+                               "ORDER BY lottery, seq")
+                    .arg(QString(where).replace(QLatin1String("l.id"), QLatin1String("lottery"))));
+    }
+
+    bool Start(const QVariantList& bounds)
+    {
+        for (QSqlQuery* query : {&m_lotteries, &m_lots, &m_falls}) {
+            for (int i = 0; i < bounds.size(); ++i)
+                query->bindValue(i, bounds[i]);
+            m_ok = m_ok && query->exec();
+        }
+        m_lot = m_ok && m_lots.next();
+        m_fall = m_ok && m_falls.next();
+        return m_ok;
+    }
+
+    // The next lottery whole, or nothing at the end.
+    std::optional<LotteryRecord> Next()
+    {
+        if (!m_ok || !m_lotteries.next())
+            return std::nullopt;
+        LotteryRecord record = RecordOf(m_lotteries);
+        for (; m_lot && m_lots.value(0).toLongLong() <= record.id; m_lot = m_lots.next()) {
+            if (m_lots.value(0).toLongLong() == record.id)
+                record.lots.append(m_lots.value(1).toString());
+        }
+        record.counts.fill(0, record.lots.size());
+        for (; m_fall && m_falls.value(0).toLongLong() <= record.id; m_fall = m_falls.next()) {
+            if (m_falls.value(0).toLongLong() == record.id)
+                AddFall(&record, {m_falls.value(1).toInt(), m_falls.value(2).toInt()});
+        }
+        return record;
+    }
+
+private:
+    QSqlQuery m_lotteries;
+    QSqlQuery m_lots;
+    QSqlQuery m_falls;
+    bool m_ok = false;
+    bool m_lot = false;
+    bool m_fall = false;
+};
+
+}  // namespace
+
 std::optional<LotteryRecord> JournalReader::Record(qint64 id)
 {
     if (!IsOpen())
         return std::nullopt;
     QSqlDatabase& db = m_file.Database();
     Snapshot snapshot(db);
-    LotteryRecord record;
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT l.started, l.question, l.decide_count, l.tray_offset, "
-                                     "l.seed, l.origin, (SELECT p.id FROM lottery p WHERE p.id = "
-                                     "l.asked_again_from), l.chain, l.presses, l.ending, l.answer, "
-                                     "l.ended, %1 FROM lottery l WHERE l.id = ?")
-                          .arg(QLatin1String(AskedBefore)));
-        query.bindValue(0, id);
-        if (!query.exec() || !query.next())
-            return std::nullopt;
-        record.id = id;
-        record.started = FromMs(query.value(0));
-        record.question = query.value(1).toString();
-        record.decideCount = query.value(2).toInt();
-        record.trayOffset = query.value(3).toInt();
-        record.seed = quint64(query.value(4).toLongLong());
-        record.origin = OriginOf(query.value(5));
-        record.askedAgainFrom = query.value(6).toLongLong();
-        record.chain = query.value(7).toInt();
-        record.presses = PressesFromText(query.value(8).toString()).value_or(QList<Press>());
-        record.ending = EndingOf(query.value(9));
-        record.answer = record.ending == Ending::Answered ? query.value(10).toInt() : -1;
-        record.ended = FromMs(query.value(11));
-        record.askedTimes = query.value(12).toInt() + 1;
-    }
-    QSqlQuery lots(db);
-    lots.setForwardOnly(true);
-    lots.prepare(QStringLiteral("SELECT text FROM lot WHERE lottery = ? ORDER BY position"));
-    lots.bindValue(0, id);
-    if (!lots.exec())
+    Cursors cursors(db, QStringLiteral("l.id = ?"));
+    if (!cursors.Start({id}))
         return std::nullopt;
-    while (lots.next())
-        record.lots.append(lots.value(0).toString());
-    record.counts.fill(0, record.lots.size());
-    QSqlQuery falls(db);
-    falls.setForwardOnly(true);
-    falls.prepare(
-        QStringLiteral("SELECT lot, after_press FROM fall WHERE lottery = ? ORDER BY seq"));
-    falls.bindValue(0, id);
-    if (!falls.exec())
-        return std::nullopt;
-    while (falls.next()) {
-        const Fall fall{falls.value(0).toInt(), falls.value(1).toInt()};
-        record.falls.append(fall);
-        if (fall.lot >= 0 && fall.lot < record.counts.size())
-            ++record.counts[fall.lot];
-    }
-    return record;
+    return cursors.Next();
 }
 
 bool JournalReader::ForEach(const QList<qint64>& ids,
@@ -203,42 +259,29 @@ bool JournalReader::ForEach(const QList<qint64>& ids,
 {
     if (!IsOpen())
         return false;
+    QSqlDatabase& db = m_file.Database();
+    Snapshot snapshot(db);
+    if (ids.isEmpty()) {
+        Cursors cursors(db, QStringLiteral("l.id > ?"));
+        if (!cursors.Start({0}))
+            return false;
+        while (const std::optional<LotteryRecord> record = cursors.Next()) {
+            if (!visit(*record))
+                break;
+        }
+        return true;
+    }
     QList<qint64> chosen = ids;
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    QSqlDatabase& db = m_file.Database();
-    // Every lottery: its numbers a page at a time, so that the whole journal
-    // is never held at once.
-    const bool all = ids.isEmpty();
-    qsizetype next = 0;
-    qint64 after = 0;
-    for (;;) {
-        QList<qint64> page;
-        if (all) {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.prepare(
-                QStringLiteral("SELECT id FROM lottery WHERE id > ? ORDER BY id LIMIT 500"));
-            query.bindValue(0, after);
-            if (!query.exec())
-                return false;
-            while (query.next())
-                page.append(query.value(0).toLongLong());
-            if (page.isEmpty())
-                return true;
-            after = page.last();
-        } else {
-            if (next >= chosen.size())
-                return true;
-            page = chosen.mid(next, 500);
-            next += page.size();
-        }
-        for (const qint64 id : page) {
-            const std::optional<LotteryRecord> record = Record(id);
-            if (record && !visit(*record))
-                return true;
-        }
+    Cursors cursors(db, QStringLiteral("l.id = ?"));
+    for (const qint64 id : chosen) {
+        if (!cursors.Start({id}))
+            return false;
+        if (const std::optional<LotteryRecord> record = cursors.Next(); record && !visit(*record))
+            break;
     }
+    return true;
 }
 
 qint64 JournalReader::Count()

@@ -21,7 +21,7 @@
 //   lot(lottery, position, text)             one row a lot
 //   fall(lottery, seq, lot, after_press)     one row a fall, seq from 0
 // Times are milliseconds since 1970 UTC; the seed is the 64 bits of the
-// unsigned seed; presses are PressText(); ending is the Ending value, NULL
+// unsigned seed; presses are PressText() in ASCII, a blob; ending is the Ending value, NULL
 // for none; ask_key is AskKey() of the question and lots. Version 1 had no
 // question, origin, asked_again_from, chain or ask_key.
 class JournalFile {

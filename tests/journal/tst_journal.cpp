@@ -80,20 +80,20 @@ void MakeVersion1(const QString& path)
         "PRAGMA journal_mode = WAL",
         "CREATE TABLE lottery (id INTEGER PRIMARY KEY AUTOINCREMENT, started INTEGER NOT NULL, "
         "decide_count INTEGER NOT NULL, tray_offset INTEGER NOT NULL, seed INTEGER NOT NULL, "
-        "presses TEXT NOT NULL DEFAULT '', ending INTEGER, answer INTEGER, ended INTEGER)",
+        "presses BLOB NOT NULL DEFAULT x'', ending INTEGER, answer INTEGER, ended INTEGER)",
         "CREATE TABLE lot (lottery INTEGER NOT NULL REFERENCES lottery (id) ON DELETE CASCADE, "
         "position INTEGER NOT NULL, text TEXT NOT NULL, PRIMARY KEY (lottery, position)) WITHOUT "
         "ROWID",
         "CREATE TABLE fall (lottery INTEGER NOT NULL REFERENCES lottery (id) ON DELETE CASCADE, "
         "seq INTEGER NOT NULL, lot INTEGER NOT NULL, after_press INTEGER NOT NULL, PRIMARY KEY "
         "(lottery, seq)) WITHOUT ROWID",
-        "INSERT INTO lottery VALUES (1, 1700000000000, 2, 0, -1, 'LRl', 1, 1, 1700000001000)",
+        "INSERT INTO lottery VALUES (1, 1700000000000, 2, 0, -1, x'4c526c', 1, 1, 1700000001000)",
         "INSERT INTO lot VALUES (1, 0, '吉'), (1, 1, '凶')",
         "INSERT INTO fall VALUES (1, 0, 1, 2), (1, 1, 1, 3)",
-        "INSERT INTO lottery VALUES (2, 1700000100000, 2, 50, 42, 'rR', 1, 0, 1700000101000)",
+        "INSERT INTO lottery VALUES (2, 1700000100000, 2, 50, 42, x'7252', 1, 0, 1700000101000)",
         "INSERT INTO lot VALUES (2, 0, '凶'), (2, 1, '吉')",
         "INSERT INTO fall VALUES (2, 0, 0, 1), (2, 1, 0, 2)",
-        "INSERT INTO lottery VALUES (3, 1700000200000, 3, 0, 7, 'L', NULL, NULL, NULL)",
+        "INSERT INTO lottery VALUES (3, 1700000200000, 3, 0, 7, x'4c', NULL, NULL, NULL)",
         "INSERT INTO lot VALUES (3, 0, '吉'), (3, 1, '凶')",
         "PRAGMA user_version = 1",
     };
