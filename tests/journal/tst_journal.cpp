@@ -578,8 +578,10 @@ void TstJournal::folderNotWritable()
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
     if (QFileInfo::exists(m_path))
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
-    const QByteArray said = RunChild({QStringLiteral("unprivileged"), m_path});
+    int exitCode = -1;
+    const QByteArray said = RunChild({QStringLiteral("unprivileged"), m_path}, &exitCode);
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+    QCOMPARE(exitCode, 0);
     QVERIFY2(said.startsWith("not recording, cannot write: "), said.constData());
     QCOMPARE(FileHash(m_path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(),
@@ -590,7 +592,9 @@ void TstJournal::writeFailsMidRun()
 {
     // The file may grow no more (a full disk, a quota): recording stops,
     // play goes on, and what was written before stays whole.
-    const QByteArray said = RunChild({QStringLiteral("no-room"), m_path});
+    int exitCode = -1;
+    const QByteArray said = RunChild({QStringLiteral("no-room"), m_path}, &exitCode);
+    QCOMPARE(exitCode, 0);
     QVERIFY2(said.startsWith("not recording after "), said.constData());
     const int written = said.split(' ').value(3).toInt();
     QVERIFY(written >= 1);
