@@ -19,30 +19,41 @@
 // recorded in as it is played. The tray's side tells it what happens; the
 // windows read it through JournalModel and JournalReader and never write to
 // it, except to delete. It shows nothing itself: what went wrong is in
-// Status(), for the windows to show.
+// Status() and StatusChanged, for the windows to show.
+//
+// The recorder's calls, in the order things happen:
+//
+//   Journal journal(DefaultJournalPath());
+//   const LotteryId id = journal.LotteryStarted(
+//       {question, lots, decideCount, trayOffset, seed, Origin::Wizard});
+//   journal.Pressed(id, 1, false);   // each press: "＞" by the user
+//   journal.Fell(id, 2);             // each fall, before its tally box shows
+//   journal.Answered(id, 2);         // before the answer box shows
+//   // or, unanswered: journal.Ended(id, Ending::NewLottery);
 //
 // Recording never holds up the lottery. The file is opened, checked and
 // upgraded on a thread of its own, and everything is written there, in the
-// order told. Each fall and each end is committed before the call returns,
-// unless the file is busy for longer than FallWait or still being opened, in
-// which case the call returns and the commit follows as soon as it can. A committed fall
-// survives the program being killed; presses since the last fall are held
-// in memory and written with the next fall or the end.
+// order told. Each start, fall and end is committed before its call
+// returns, unless the file is busy for longer than FallWait or still being
+// opened; then the call returns and the commit follows as soon as it can. A
+// committed fall survives the program being killed; presses since the last
+// fall are held in memory and written with the next fall or the end.
 //
-// The file: WAL, synchronous=NORMAL, a busy timeout, so that two copies of
-// the program record into the same journal at once. The log is written
-// into the file after each lottery's end, not in a fall's commit. Its folder is made 0700
-// and the file 0600 (the -wal and -shm files take the file's). Its schema
-// version is PRAGMA user_version; an older journal is upgraded in place, a
-// newer one is only read.
+// The file: WAL, synchronous=NORMAL and a busy timeout, so that two copies
+// of the program record into the same journal at once; SQLite's checkpoint
+// runs after each lottery's end, never in a fall's commit. The folder is
+// made 0700 and the file 0600 (its -wal and -shm take the file's). The
+// schema version is PRAGMA user_version: an older journal is upgraded in
+// place, a newer one only read.
 //
 // Faults, each with its outcome in Status():
 // - a file that is not a database, is not a journal or fails SQLite's
 //   integrity check: it is renamed beside itself with the local time
 //   (journal.sqlite.broken-20270101-120000, its -wal and -shm with it) and a
 //   new journal begins; brokenCopy says where the old one is;
-// - a folder or file that cannot be written, a full disk, no place for the
-//   file at all: state NotRecording and why; lotteries play as always;
+// - a folder or file that cannot be made or written, a write that fails (a
+//   full disk), no place for the file at all: state NotRecording for the
+//   rest of the run, and why; lotteries play as always;
 // - a journal of a newer version: state ReadOnly; it is never changed.
 
 // A lottery of this run as the tray's side knows it; 0 is none. Not the
@@ -52,7 +63,7 @@ using LotteryId = quint64;
 
 struct JournalStatus {
     enum class State {
-        Opening,       // being opened and checked; what is told meanwhile waits
+        Opening,       // being opened and checked; what is told meanwhile is held
         Recording,     // every lottery is recorded
         NotRecording,  // nothing is recorded this run; reason says why
         ReadOnly,      // written by a newer version: read, never changed
@@ -99,7 +110,7 @@ class Journal : public QObject {
     Q_OBJECT
 
 public:
-    // How long a fall or an end waits for its commit at most.
+    // How long a start, a fall or an end waits for its commit at most.
     static constexpr std::chrono::milliseconds FallWait{50};
 
     // Starts opening the journal at path (empty: none to keep) and returns
