@@ -119,11 +119,12 @@ else
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/solarim" --version) || fail "--version exited $?"
   [ "$out" = "solarim $version" ] || fail "the packaged program says '$out'"
   echo "$out"
-  # One copyright and one changelog, the distribution's; NEWS.md upstream's.
+  # One copyright and one changelog, the distribution's; NEWS.md upstream's
+  # (which dh_compress compresses).
   docs=$(cd "$root/usr/share/doc/solarim" && ls | sort | tr '\n' ' ')
   echo "doc: $docs"
-  [ "$docs" = "NEWS.md changelog.Debian.gz copyright " ] \
-    || fail "the documents are '$docs', not NEWS.md, changelog.Debian.gz and copyright"
+  [ "$docs" = "NEWS.md.gz changelog.Debian.gz copyright " ] \
+    || fail "the documents are '$docs', not NEWS.md.gz, changelog.Debian.gz and copyright"
   dpkg-deb -f "$deb" Depends
 fi
 
