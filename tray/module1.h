@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+class RandomSource;
+
 // One lottery as it stands: what the wizard wrote, the counts of the falls,
 // the tray with the lots on it, whose turn it is and whether auto is on. The
 // tray owns it; the main window draws it; the wizard menu command clears
@@ -47,6 +49,9 @@ struct Module1 {
     // never seen, until a lottery puts them on it.
     static std::array<Lot, MaxLots> LoadPlaces();
 };
+
+// Puts lot i at a random spot well inside the tray: top drawn first, then left.
+void ScatterLot(Module1& state, RandomSource& random, int i);
 
 // Whole numbers here are 16-bit; long play must stop at the bounds, not wrap.
 std::int16_t SaturatingAdd(std::int16_t value, int delta);

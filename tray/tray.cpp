@@ -12,33 +12,7 @@
 
 using namespace TrayGeometry;
 
-double DistanceFromCentre(double left, double top, int trayOffset)
-{
-    const double ex = (trayOffset + CentreX) - (left + LotHalf);
-    const double ey = CentreY - (top + LotHalf);
-    return std::sqrt(ex * ex + ey * ey);
-}
-
-bool IsOffTray(double left, double top, int trayOffset)
-{
-    return DistanceFromCentre(left, top, trayOffset) >= Radius;
-}
-
-void ScatterLot(Module1& state, RandomSource& random, int i)
-{
-    Module1::Lot& lot = state.Lots.at(i);
-    lot.Top = random() * ScatterSpan + ScatterBase;
-    lot.Left = random() * ScatterSpan + ScatterBase;
-}
-
-bool TrayStaysInWindow(int trayOffset)
-{
-    // A lottery takes the tray one step to one side of where it starts.
-    const int left = TrayLeft + trayOffset;
-    return left - RockStep >= 0 && left + TrayWidth + RockStep <= ClientWidth;
-}
-
-Tray::Tray(Desktop& desktop, RandomSource& random) : m_desktop(desktop), m_random(random)
+Tray::Tray(MessageBoxes& boxes, RandomSource& random) : m_boxes(boxes), m_random(random)
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(100);
@@ -56,11 +30,12 @@ void Tray::SetView(TrayView* view)
     ShowButtons();
 }
 
-void Tray::Restore(const Module1& state)
+bool Tray::Restore(const Module1& state)
 {
     m_state = state;
     SetTimer1(state.Timer1Running);
     SetView(m_view);
+    return true;
 }
 
 void Tray::Command1Click(int index)
@@ -122,7 +97,7 @@ void Tray::CheckFalls()
     // taking the lowest number would favour the low numbers in every lottery.
     const int last = m_state.LastLot;
     int fallen = -1;
-    double farthest = Radius;
+    double farthest = 0;
     for (int i = 0; i <= last; ++i) {
         const Module1::Lot& lot = m_state.Lots.at(i);
         const double d = DistanceFromCentre(lot.Left, lot.Top, m_state.TrayOffset);
@@ -147,12 +122,12 @@ void Tray::ReportFall()
         tally += QString::number(m_state.FallCounts[i]);
         tally += QLatin1Char('\r');
     }
-    m_desktop.MessageBox(tally, MsgIcon::Information, Words::TallyTitle());
+    m_boxes.MessageBox(tally, MsgIcon::Information, Words::TallyTitle());
 
     for (int i = 0; i <= last; ++i) {
         if (m_state.FallCounts[i] == m_state.DecideCount) {
-            m_desktop.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
-                                 Words::TallyTitle());
+            m_boxes.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
+                               Words::TallyTitle());
             m_state.Command1Enabled = {false, false};
             SetTimer1(false);
             m_state.Command2Enabled = false;
@@ -175,6 +150,13 @@ void Tray::Scatter(int i)
 
 void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount)
 {
+    StartLottery(lotNames, decideCount, FreshSeed());
+}
+
+void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed)
+{
+    m_seed = seed;
+    m_random.Seed(seed);
     const int count = std::min<int>(int(lotNames.size()), Module1::MaxLots);
     m_state.LastLot = std::int16_t(count - 1);
     for (int i = 0; i < count; ++i)

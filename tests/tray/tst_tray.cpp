@@ -2,12 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fakedesktop.h"
+#include "fakeboxes.h"
 #include "lotteryedit.h"
 #include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
 #include "traygeometry.h"
+#include "traytimerprobe.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ namespace {
 
 struct Rig {
     RecordingView view;
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     ScriptedRandom random;
     Tray tray{desktop, random};
 
@@ -420,7 +421,7 @@ void TstTray::decidesOnSecondFall()
     QCOMPARE(rig.s().Timer1Running, false);
     QCOMPARE(rig.s().Command2Enabled, false);
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     // The buttons go off right after the answer box, then the answer is
     // marked, and the lots are put back after that.
     const qsizetype answer = rig.view.log.indexOf(QStringLiteral("box 神の答えは桜に決定しました"));
@@ -481,7 +482,10 @@ void TstTray::overflowStopsAtBounds()
     QCOMPARE(rig.s().FallCounts[0], std::numeric_limits<std::int16_t>::max());
     QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("A\t32767\r"));
 
-    rig.edit([](Module1& m) { m.LastLot = -1; });
+    rig.edit([](Module1& m) {
+        m.LastLot = -1;
+        m.FallCounts[0] = 0;
+    });
     for (int n = 0; n < 700; ++n)
         rig.tray.Command1Click(1);
     QCOMPARE(rig.s().TrayOffset, std::numeric_limits<std::int16_t>::max());
@@ -508,7 +512,7 @@ void TstTray::autoButtonToggles()
     rig.tray.Command2Click();
     rig.tray.NewLottery();
     QVERIFY(!rig.s().Timer1Running);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Manual);
     rig.tray.Command2Click();
     QVERIFY(rig.s().Timer1Running);
@@ -522,7 +526,7 @@ void TstTray::ticksAlternateFromLeft()
     // The first tick presses "＜", then they alternate; delivered as the
     // timer delivers them.
     for (int offset : {-50, 0, -50, 0}) {
-        QVERIFY(QMetaObject::invokeMethod(&rig.tray.Timer1(), "timeout"));
+        QVERIFY(TrayTimerProbe::Tick(rig.tray));
         QCOMPARE(int(rig.s().TrayOffset), offset);
     }
     // A tick's press leaves the keyboard focus where it is; a user's moves it.
@@ -545,7 +549,7 @@ void TstTray::decisionStopsTimerInSameTick()
     QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("A\t1\rB\t0\r"),
                                             QStringLiteral("神の答えはAに決定しました")}));
     QVERIFY(!rig.s().Timer1Running);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
     QVERIFY(!rig.s().Command2Enabled);
 }
@@ -592,6 +596,7 @@ void TstTray::disabledRightButtonIgnoresTick()
     rig.edit([](Module1& m) {
         m.Command1Enabled = {false, false};
         m.Timer1Running = true;
+        m.Command2Caption = Module1::AutoCaption::Manual;
     });
     rig.view.log.clear();
     rig.tray.Timer1Timer();
@@ -617,6 +622,8 @@ void TstTray::startLottery()
         for (Module1::Lot& lot : m.Lots)
             lot.Visible = lot.Answer = true;
         m.Command1Enabled = {false, false};
+        m.LastLot = 9;
+        m.DecideCount = 2;
         m.FallCounts.fill(2);
     });
     rig.tray.NewLottery();
@@ -813,7 +820,7 @@ class SeededRandom final : public RandomSource {
 public:
     std::mt19937 engine{20261220};
     float operator()() override { return float(engine() >> 8) * (1.0f / 16777216.0f); }
-    void Reseed() override {}
+    void Seed(std::uint64_t) override {}
 };
 }  // namespace
 
@@ -823,7 +830,7 @@ void TstTray::longAutoSessionStaysOnTray()
     // starts it: every one ends with exactly one answer, and the tray never
     // leaves the window.
     RecordingView view;
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     SeededRandom random;
     Tray tray(desktop, random);
     tray.SetView(&view);
@@ -879,13 +886,13 @@ void TstTray::playsWithoutAWindow()
 {
     // A lottery needs no window: auto plays it to its answer with no view,
     // as after the main window has gone.
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     SeededRandom random;
     Tray tray(desktop, random);
     tray.StartLottery({QStringLiteral("A"), QStringLiteral("B")}, 2);
     tray.WizardFinished();
     tray.Command2Click();
-    QVERIFY(tray.Timer1().isActive());
+    QVERIFY(TrayTimerProbe::Timer(tray).isActive());
     for (int tick = 0; tray.State().Timer1Running; ++tick) {
         QVERIFY2(tick < 100000, "no answer");
         tray.Timer1Timer();
