@@ -100,8 +100,10 @@ void Tray::CheckFalls()
     double farthest = 0;
     for (int i = 0; i <= last; ++i) {
         const Module1::Lot& lot = m_state.Lots.at(i);
+        if (!IsOffTray(lot.Left, lot.Top, m_state.TrayOffset))
+            continue;
         const double d = DistanceFromCentre(lot.Left, lot.Top, m_state.TrayOffset);
-        if (d >= Radius && (fallen < 0 || d > farthest)) {
+        if (fallen < 0 || d > farthest) {
             fallen = i;
             farthest = d;
         }

@@ -77,6 +77,7 @@ private slots:
     void shiftThereAndBack();
     void jostleSignsAndOrder_data();
     void jostleSignsAndOrder();
+    void jostleDrawsLotByLot();
     void passesRespectLastLot_data();
     void passesRespectLastLot();
     void fallCountsAndTally();
@@ -107,40 +108,66 @@ private slots:
 
 void TstTray::fallBoundary_data()
 {
-    QTest::addColumn<double>("left");
-    QTest::addColumn<double>("top");
+    // Where the lot lies and where the tray is once a press of "＞" has
+    // brought it there; places in single precision, as lots have them.
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("onRadius");
     QTest::addColumn<bool>("fallen");
 
     // Centre exactly one radius to the left of the circle centre.
-    QTest::newRow("on radius, left") << 105.0 << 2107.5 << 0 << true;
-    QTest::newRow("just inside, left") << 105.01 << 2107.5 << 0 << false;
+    QTest::newRow("on radius, left") << 105.0f << 2107.5f << 0 << true << true;
+    QTest::newRow("just inside, left") << 105.01f << 2107.5f << 0 << false << false;
     // 3-4-5 triangle scaled to the radius: 1273.5, 1698, 2122.5.
-    QTest::newRow("on radius, diagonal") << 954.0 << 409.5 << 0 << true;
-    QTest::newRow("just inside, diagonal") << 954.0 << 409.51 << 0 << false;
-    QTest::newRow("on radius, right") << 4350.0 << 2107.5 << 0 << true;
-    QTest::newRow("on radius, bottom") << 2227.5 << 4230.0 << 0 << true;
-    QTest::newRow("centre") << 2227.5 << 2107.5 << 0 << false;
+    QTest::newRow("on radius, diagonal") << 954.0f << 409.5f << 0 << true << true;
+    QTest::newRow("just inside, diagonal") << 954.0f << 409.51f << 0 << false << false;
+    QTest::newRow("on radius, right") << 4350.0f << 2107.5f << 0 << true << true;
+    QTest::newRow("on radius, bottom") << 2227.5f << 4230.0f << 0 << true << true;
+    QTest::newRow("centre") << 2227.5f << 2107.5f << 0 << false << false;
     // The circle moves with the tray.
-    QTest::newRow("offset moves circle right") << 105.0 << 2107.5 << 50 << true;
-    QTest::newRow("offset moves circle left") << 105.0 << 2107.5 << -50 << false;
-    QTest::newRow("on radius with offset") << 155.0 << 2107.5 << 50 << true;
-    QTest::newRow("inside with offset") << 155.01 << 2107.5 << 50 << false;
+    QTest::newRow("offset moves circle right") << 105.0f << 2107.5f << 50 << false << true;
+    QTest::newRow("offset moves circle left") << 105.0f << 2107.5f << -50 << false << false;
+    QTest::newRow("on radius with offset") << 155.0f << 2107.5f << 50 << true << true;
+    QTest::newRow("on radius with offset, diagonal") << 904.0f << 409.5f << -50 << true << true;
+    QTest::newRow("inside with offset") << 155.01f << 2107.5f << 50 << false << false;
     // Places a lot can really have, a hair inside the circle: measured in
     // single precision they would count as fallen.
     QTest::newRow("inside, single would fall, left")
-        << double(0x1.aa811ap+6f) << double(0x1.11d21ep+11f) << 0 << false;
+        << 0x1.aa811ap+6f << 0x1.11d21ep+11f << 0 << false << false;
     QTest::newRow("inside, single would fall, top left")
-        << double(0x1.53ee12p+9f) << double(0x1.477d5cp+9f) << 0 << false;
+        << 0x1.53ee12p+9f << 0x1.477d5cp+9f << 0 << false << false;
 }
 
 void TstTray::fallBoundary()
 {
-    QFETCH(double, left);
-    QFETCH(double, top);
+    QFETCH(float, left);
+    QFETCH(float, top);
     QFETCH(int, offset);
+    QFETCH(bool, onRadius);
     QFETCH(bool, fallen);
+    if (onRadius)
+        QCOMPARE(DistanceFromCentre(left, top, offset), TrayGeometry::Radius);
     QCOMPARE(IsOffTray(left, top, offset), fallen);
+
+    // The same place through a rocking step: the press of "＞" brings the
+    // tray to the offset, the jostle leaves the lot where it lies, and the
+    // step's own fall test decides.
+    Rig rig;
+    rig.play({QStringLiteral("A")}, 3);
+    rig.edit([&](Module1& m) {
+        m.TrayOffset = std::int16_t(offset - 50);
+        m.Lots[0].Left = left;
+        m.Lots[0].Top = top;
+    });
+    rig.still(1);
+    if (fallen)
+        rig.scatter(1);
+    rig.tray.Command1Click(1);
+    QCOMPARE(int(rig.s().TrayOffset), offset);
+    QCOMPARE(int(rig.s().FallCounts[0]), fallen ? 1 : 0);
+    QCOMPARE(rig.boxPrompts(), fallen ? QStringList{QStringLiteral("A\t1\r")} : QStringList());
+    QCOMPARE(rig.random.left(), 0);
 }
 
 void TstTray::scatterDrawsTopThenLeft()
@@ -261,6 +288,29 @@ void TstTray::jostleSignsAndOrder()
     QCOMPARE(rig.lot(0).Top, MidTop + dTop);
 }
 
+void TstTray::jostleDrawsLotByLot()
+{
+    // Each lot takes its four draws before the next lot takes any: every
+    // draw here is its own, so another order puts the lots elsewhere.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 2);
+    rig.random.script = {
+        0.125f, 0.75f, 0.25f,  0.25f,   // 25 up, 50 right
+        0.375f, 0.0f,  0.5f,   0.9f,    // 75 down, 100 left
+        0.625f, 0.5f,  0.875f, 0.375f,  // 125 up, 175 right
+    };
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.random.left(), 0);
+    const float left[] = {MidLeft + 50.0f, MidLeft - 100.0f, MidLeft + 175.0f};
+    const float top[] = {MidTop - 25.0f, MidTop + 75.0f, MidTop - 125.0f};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(Bits(rig.lot(i).Left), Bits(left[i]));
+        QCOMPARE(Bits(rig.lot(i).Top), Bits(top[i]));
+        QCOMPARE(Bits(rig.view.lots[i].left), Bits(left[i]));
+    }
+    QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
 void TstTray::passesRespectLastLot_data()
 {
     QTest::addColumn<int>("lastLot");
@@ -355,6 +405,9 @@ void TstTray::severalOutsideFarthestFalls_data()
     // beyond the radius of 2122.5 a lot is off the tray.
     QTest::addColumn<QList<float>>("shifts");
     QTest::addColumn<int>("fallen");
+    // The press of "＞" brings the circle's centre from 50 to the left of the
+    // lots to straight above or below them: a shift of the radius puts a lot
+    // on the circle.
 
     QTest::newRow("two out, the higher farther") << QList<float>{0, 3000, -3500} << 2;
     QTest::newRow("two out, the lower farther") << QList<float>{0, -3500, 3000} << 1;
@@ -374,8 +427,11 @@ void TstTray::severalOutsideFarthestFalls()
     for (qsizetype i = 0; i < shifts.size(); ++i)
         names << QString(QChar(char16_t(u'A' + i)));
     rig.play(names, 3);
-    for (qsizetype i = 0; i < shifts.size(); ++i)
+    rig.edit([](Module1& m) { m.TrayOffset = -50; });
+    for (qsizetype i = 0; i < shifts.size(); ++i) {
         rig.setTop(i, MidTop + shifts[i]);
+        QCOMPARE(DistanceFromCentre(MidLeft, MidTop + shifts[i], 0), double(std::abs(shifts[i])));
+    }
     const int lots = int(shifts.size());
     rig.still(lots);
     rig.scatter(lots);
