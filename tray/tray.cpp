@@ -164,6 +164,9 @@ void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, s
     for (int i = 0; i < count; ++i)
         m_state.LotNames[i] = lotNames[i];
     m_state.DecideCount = decideCount;
+    // Rocking while the wizard was open counted falls that belong to no
+    // lottery; this one starts from nothing.
+    m_state.FallCounts.fill(0);
 
     SettleTray();
     const int last = m_state.LastLot;

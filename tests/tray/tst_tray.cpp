@@ -95,6 +95,7 @@ private slots:
     void disabledRightButtonIgnoresTick();
     void startLottery_data();
     void startLottery();
+    void startLotteryCountsFromNothing();
     void startLotteryKeepsOrSettlesTray_data();
     void startLotteryKeepsOrSettlesTray();
     void answerStaysMarkedUntilNextLottery();
@@ -717,6 +718,31 @@ void TstTray::startLottery()
     QCOMPARE(rig.view.rockEnabled, rig.s().Command1Enabled);
     QCOMPARE(rig.view.focused, lots > 0 ? 0 : -1);
     QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
+void TstTray::startLotteryCountsFromNothing()
+{
+    // The wizard opened from the menu leaves an undecided lottery rockable,
+    // with lot 0 alone in play; its falls then are no lottery's.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.tray.NewLottery();
+    rig.setLeft(0, -1000.0f);
+    rig.still(1);
+    rig.scatter(1);
+    rig.tray.Command1Click(1);
+    QCOMPARE(int(rig.s().FallCounts[0]), 1);
+
+    rig.scatter(2);
+    rig.tray.StartLottery({QStringLiteral("X"), QStringLiteral("Y")}, 2);
+    QCOMPARE(rig.s().FallCounts, (std::array<std::int16_t, 10>{}));
+    // X's first fall is its first: no answer yet.
+    rig.setLeft(0, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.boxPrompts().mid(1), QStringList{QStringLiteral("X\t1\rY\t0\r")});
+    QVERIFY(rig.s().Command1Enabled[1]);
 }
 
 void TstTray::startLotteryKeepsOrSettlesTray_data()
