@@ -25,6 +25,7 @@ struct Module1 {
         float Top = 0;
         bool Visible = false;
         bool Answer = false;  // marked as the deity's answer
+        friend bool operator==(const Lot&, const Lot&) = default;
     };
     // The caption of the auto button: the mode its next click switches to.
     enum class AutoCaption { Auto, Manual };
@@ -40,6 +41,8 @@ struct Module1 {
     bool Command2Enabled = true;                      // the auto button
     AutoCaption Command2Caption = AutoCaption::Auto;
     bool Timer1Running = false;  // auto rocking
+
+    friend bool operator==(const Module1&, const Module1&) = default;
 
     // Clears what the wizard wrote and the counts; the tray, the lots'
     // pictures and the buttons stay as they are.

@@ -12,6 +12,38 @@
 
 using namespace TrayGeometry;
 
+namespace {
+
+// Whether play could ever lead to this state; a state made by hand may not.
+bool CouldArise(const Module1& s)
+{
+    if (s.LastLot < -1 || s.LastLot >= Module1::MaxLots)
+        return false;
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        // Falls are counted from 0 for the lots in play only, and play stops
+        // once a count reaches a decide count of 1 or more.
+        const int count = s.FallCounts[i];
+        if (count < 0 || (i > s.LastLot && count != 0))
+            return false;
+        if (s.DecideCount >= 1 && count > s.DecideCount)
+            return false;
+        const Module1::Lot& lot = s.Lots[i];
+        if (!std::isfinite(lot.Left) || !std::isfinite(lot.Top))
+            return false;
+        // Only a lot on the tray is chosen.
+        if (lot.Answer && !lot.Visible)
+            return false;
+    }
+    // The timer is started by the auto button, which then reads "手動" and
+    // stays enabled for as long as it runs.
+    if (s.Timer1Running
+        && (s.Command2Caption != Module1::AutoCaption::Manual || !s.Command2Enabled))
+        return false;
+    return true;
+}
+
+}  // namespace
+
 Tray::Tray(MessageBoxes& boxes, RandomSource& random) : m_boxes(boxes), m_random(random)
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -32,6 +64,8 @@ void Tray::SetView(TrayView* view)
 
 bool Tray::Restore(const Module1& state)
 {
+    if (!CouldArise(state))
+        return false;
     m_state = state;
     SetTimer1(state.Timer1Running);
     SetView(m_view);

@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -61,7 +63,10 @@ std::uint32_t Bits(float f)
 {
     return std::bit_cast<std::uint32_t>(f);
 }
+using Change = std::function<void(Module1&)>;
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TstTray : public QObject {
     Q_OBJECT
@@ -104,6 +109,8 @@ private slots:
     void singlePrecisionPlaces();
     void longAutoSessionStaysOnTray();
     void newViewIsToldEverything();
+    void restoreTakesOnlyWhatPlayLeadsTo_data();
+    void restoreTakesOnlyWhatPlayLeadsTo();
     void playsWithoutAWindow();
 };
 
@@ -962,6 +969,80 @@ void TstTray::newViewIsToldEverything()
     QCOMPARE(late.rockEnabled, (std::array<bool, 2>{false, true}));
     QVERIFY(!late.autoEnabled);
     QCOMPARE(late.autoCaption, Module1::AutoCaption::Manual);
+}
+
+void TstTray::restoreTakesOnlyWhatPlayLeadsTo_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("taken");
+
+    // From three lots in play, decided at 3 falls, A fallen once, auto on.
+    QTest::newRow("ten lots") << Change([](Module1& m) { m.LastLot = 9; }) << true;
+    QTest::newRow("no lots") << Change([](Module1& m) {
+        m.LastLot = -1;
+        m.FallCounts.fill(0);
+    }) << true;
+    QTest::newRow("count at the decide count") << Change([](Module1& m) {
+        m.FallCounts[2] = 3;
+        m.Lots[2].Answer = true;
+        m.Command1Enabled = {false, false};
+        m.Command2Enabled = false;
+        m.Command2Caption = Module1::AutoCaption::Auto;
+        m.Timer1Running = false;
+    }) << true;
+    QTest::newRow("lone lot far past a decide count of 0") << Change([](Module1& m) {
+        m.LastLot = 0;
+        m.DecideCount = 0;
+        m.FallCounts = {32767};
+    }) << true;
+    QTest::newRow("手動 with auto off")
+        << Change([](Module1& m) { m.Timer1Running = false; }) << true;
+    QTest::newRow("tray at the bound") << Change([](Module1& m) { m.TrayOffset = 32767; }) << true;
+
+    QTest::newRow("LastLot 10") << Change([](Module1& m) { m.LastLot = 10; }) << false;
+    QTest::newRow("LastLot 12") << Change([](Module1& m) { m.LastLot = 12; }) << false;
+    QTest::newRow("LastLot -2") << Change([](Module1& m) { m.LastLot = -2; }) << false;
+    QTest::newRow("negative count") << Change([](Module1& m) { m.FallCounts[1] = -1; }) << false;
+    QTest::newRow("count of a lot not in play")
+        << Change([](Module1& m) { m.FallCounts[5] = 1; }) << false;
+    QTest::newRow("count past the decide count")
+        << Change([](Module1& m) { m.FallCounts[0] = 4; }) << false;
+    QTest::newRow("place not a number")
+        << Change([](Module1& m) { m.Lots[0].Left = std::nanf(""); }) << false;
+    QTest::newRow("place at infinity")
+        << Change([](Module1& m) { m.Lots[9].Top = std::numeric_limits<float>::infinity(); })
+        << false;
+    QTest::newRow("answer on a hidden lot")
+        << Change([](Module1& m) { m.Lots[7].Answer = true; }) << false;
+    QTest::newRow("auto on under 自動")
+        << Change([](Module1& m) { m.Command2Caption = Module1::AutoCaption::Auto; }) << false;
+    QTest::newRow("auto on, its button off")
+        << Change([](Module1& m) { m.Command2Enabled = false; }) << false;
+}
+
+void TstTray::restoreTakesOnlyWhatPlayLeadsTo()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, taken);
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
+    rig.edit([](Module1& m) { m.FallCounts[0] = 1; });
+    rig.tray.Command2Click();
+    const Module1 before = rig.s();
+    Module1 state = before;
+    change(state);
+    rig.view.log.clear();
+
+    QCOMPARE(rig.tray.Restore(state), taken);
+    QVERIFY(rig.s() == (taken ? state : before));
+    QCOMPARE(TrayTimerProbe::Timer(rig.tray).isActive(), rig.s().Timer1Running);
+    // Only a state taken is drawn.
+    QCOMPARE(rig.view.log.contains(QStringLiteral("buttons")), taken);
+    // Play goes on from whichever state the tray holds.
+    rig.random.pushStill(10);
+    rig.random.pushScatter(10);
+    rig.tray.Command1Click(0);
+    QVERIFY(!rig.random.exhausted);
 }
 
 void TstTray::playsWithoutAWindow()
