@@ -109,6 +109,8 @@ private slots:
     void singlePrecisionPlaces();
     void longAutoSessionStaysOnTray();
     void newViewIsToldEverything();
+    void eachLotteryHasItsSeed();
+    void seedReplaysLottery();
     void restoreTakesOnlyWhatPlayLeadsTo_data();
     void restoreTakesOnlyWhatPlayLeadsTo();
     void playsWithoutAWindow();
@@ -969,6 +971,123 @@ void TstTray::newViewIsToldEverything()
     QCOMPARE(late.rockEnabled, (std::array<bool, 2>{false, true}));
     QVERIFY(!late.autoEnabled);
     QCOMPARE(late.autoCaption, Module1::AutoCaption::Manual);
+}
+
+void TstTray::eachLotteryHasItsSeed()
+{
+    Rig rig;
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B")};
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2);
+    QCOMPARE(rig.random.seeds, QList<std::uint64_t>{rig.tray.Seed()});
+    const std::uint64_t first = rig.tray.Seed();
+
+    rig.tray.NewLottery();
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2);
+    QCOMPARE(rig.random.seeds.size(), 2);
+    QCOMPARE(rig.random.seeds[1], rig.tray.Seed());
+    QVERIFY(rig.tray.Seed() != first);
+
+    // Played again from the seed it had.
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2, first);
+    QCOMPARE(rig.tray.Seed(), first);
+    QCOMPARE(rig.random.seeds.last(), first);
+    // Seeding a script leaves it as it was.
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+}
+
+namespace {
+// One lottery as a journal would keep it, and what the user saw of it.
+struct Played {
+    std::uint64_t seed = 0;
+    QStringList names;
+    std::int16_t decide = 0;
+    std::int16_t offset = 0;  // the tray's, before Finish
+    QList<int> presses;       // 0 or 1 by the user, -1 an auto tick
+    QStringList prompts;      // every box, in order
+    Module1 end;
+};
+
+void PlayRecorded(Tray& tray, FakeBoxes& boxes, Played& p)
+{
+    boxes.boxes.clear();
+    tray.NewLottery();
+    tray.StartLottery(p.names, p.decide, p.seed);
+    tray.WizardFinished();
+    for (const int press : p.presses) {
+        if (press < 0)
+            tray.Timer1Timer();
+        else
+            tray.Command1Click(press);
+    }
+    for (const RecordedBox& box : boxes.boxes)
+        p.prompts << box.prompt;
+    p.end = tray.State();
+}
+}  // namespace
+
+void TstTray::seedReplaysLottery()
+{
+    // Lotteries one after another on one tray, fresh seeds, presses by the
+    // user and by ticks at random; each played again on a tray of its own
+    // from its seed, lots, decide count, offset and presses.
+    FakeBoxes boxes;
+    SeededRandomSource random;
+    Tray tray(boxes, random);
+    std::mt19937 user(20261221);
+    QList<Played> played;
+    for (int n = 0; n < 60; ++n) {
+        Played p;
+        const int lots = 2 + n % 9;
+        for (int i = 0; i < lots; ++i)
+            p.names << QStringLiteral("籤%1").arg(i);
+        p.decide = std::int16_t(1 + n % 3);
+        p.offset = tray.State().TrayOffset;
+        boxes.boxes.clear();
+        tray.NewLottery();
+        tray.StartLottery(p.names, p.decide);
+        p.seed = tray.Seed();
+        tray.WizardFinished();
+        while (tray.State().Command1Enabled != std::array<bool, 2>{false, false}) {
+            QVERIFY2(p.presses.size() < 100000, "no answer");
+            const auto& enabled = tray.State().Command1Enabled;
+            int press = -1;
+            if (user() % 3 != 0) {
+                press = enabled[0] && enabled[1] ? int(user() % 2) : enabled[0] ? 0 : 1;
+                tray.Command1Click(press);
+            } else
+                tray.Timer1Timer();
+            p.presses << press;
+        }
+        for (const RecordedBox& box : boxes.boxes)
+            p.prompts << box.prompt;
+        p.end = tray.State();
+        played << p;
+    }
+
+    for (const Played& original : played) {
+        FakeBoxes otherBoxes;
+        SeededRandomSource other(original.seed + 1);
+        Tray again(otherBoxes, other);
+        EditLottery(again, [&](Module1& m) { m.TrayOffset = original.offset; });
+        Played copy = original;
+        copy.prompts.clear();
+        PlayRecorded(again, otherBoxes, copy);
+        QCOMPARE(copy.prompts, original.prompts);
+        QVERIFY(copy.prompts.last().startsWith(QStringLiteral("神の答えは")));
+        const Module1& a = original.end;
+        const Module1& b = copy.end;
+        QCOMPARE(b.TrayOffset, a.TrayOffset);
+        QCOMPARE(b.FallCounts, a.FallCounts);
+        for (int i = 0; i <= a.LastLot; ++i) {
+            QCOMPARE(Bits(b.Lots[i].Left), Bits(a.Lots[i].Left));
+            QCOMPARE(Bits(b.Lots[i].Top), Bits(a.Lots[i].Top));
+            QCOMPARE(b.Lots[i].Answer, a.Lots[i].Answer);
+        }
+    }
 }
 
 void TstTray::restoreTakesOnlyWhatPlayLeadsTo_data()
