@@ -1000,7 +1000,7 @@ void TstTray::eachLotteryHasItsSeed()
 }
 
 namespace {
-// One lottery as a journal would keep it, and what the user saw of it.
+// One lottery as a record of it would keep it, and what the user saw of it.
 struct Played {
     std::uint64_t seed = 0;
     QStringList names;
