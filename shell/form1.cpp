@@ -90,10 +90,10 @@ public:
     }
 };
 
-Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
+Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
-      m_tray(tray), m_random(random), m_desktop(desktop)
+      m_tray(tray), m_desktop(desktop)
 {
     setWindowTitle(tr("ソラリム"));
     setWindowIcon(Art::AppIcon());
@@ -130,7 +130,6 @@ Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
         connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
     });
 
-    random.Reseed();
     m_tray.SetView(this);
 }
 
@@ -170,7 +169,9 @@ void Form1::ShowWizard(WizardMode mode)
     // A closed window may linger until its deferred deletion runs; it is gone
     // all the same, and showing it again would let that deletion take it.
     if (!m_wizard || m_wizard->isHidden()) {
-        m_wizard = new Form2(m_tray, m_random, m_desktop);
+        m_wizard = new Form2(m_desktop);
+        connect(m_wizard, &Form2::LotteryWritten, this, &Form1::LotteryWritten);
+        connect(m_wizard, &Form2::Finished, this, &Form1::WizardFinished);
         // Asked for from the wizard, the help opens beside it where there is
         // room, to be read along with it.
         connect(m_wizard, &Form2::HelpRequested, this, [this] { ShowHelp(m_wizard); });
