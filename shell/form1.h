@@ -6,17 +6,19 @@
 
 #include "desktop.h"
 #include "module1.h"
-#include "randomsource.h"
 #include "tray.h"
 #include "trayview.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
+#include <cstdint>
 
 class Form2;
 class help_frm;
+class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -24,12 +26,13 @@ class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
 // auto button. It draws the lottery as the tray tells it, the places in twips
-// shown in pixels, and passes the presses on to the tray.
+// shown in pixels, and passes the presses on to the tray. What the wizards it
+// opens tell, it tells on.
 class Form1 : public QMainWindow, public TrayView {
     Q_OBJECT
 
 public:
-    Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+    Form1(Tray& tray, Desktop& desktop, QWidget* parent = nullptr);
     ~Form1() override;
 
     enum class WizardMode { Modal, Modeless };
@@ -53,19 +56,28 @@ public:
                      Module1::AutoCaption autoCaption) override;
     void FocusCommand1(int i) override;
 
+signals:
+    // A wizard's Finish, and its close after it: see Form2.
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    void WizardFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowHelp(QWidget* beside);
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
     void StackLots();
     void DrawLot(int i);
     void DescribeAnswer();
+    void FocusAnswer(int i);
+    bool IsAnswer(const QObject* object) const;
+    static QString AnswerSaid(const QString& lots);
 
     Tray& m_tray;
-    RandomSource& m_random;
     Desktop& m_desktop;
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;
@@ -80,8 +92,10 @@ private:
     std::array<QLabel*, Module1::MaxLots> Image2{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Command2 = nullptr;
+    AutoNote* m_autoNote = nullptr;
 
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
+    QPointer<QWidget> m_toldFocus;
 };

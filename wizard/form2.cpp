@@ -82,7 +82,8 @@ public:
 // The number entry lets its change rule wait while an input method composes
 // in it. A composition begins by taking away the selection, and refusing the
 // entry then would empty it and cancel what is being typed; the rule reads
-// what the composition commits instead.
+// what the composition commits instead. A composition cancelled (Esc) gives
+// back what it took away: nothing was typed.
 class NumberEntry final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -96,22 +97,56 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const bool composing = !event->preeditString().isEmpty();
+        const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
+        if (composing && !m_shown)
+            m_before = {text(), selectionStart(), int(selectedText().size())};
         {
             const QScopedValueRollback<bool> during(m_composing, composing);
             QLineEdit::inputMethodEvent(event);
         }
+        // What is committed stays; a cancel goes back to here at the most.
+        if (committing)
+            m_before = {text(), -1, 0};
+        const bool cancelled = m_shown && !composing && !committing;
+        m_shown = composing;
+        if (cancelled)
+            GiveBackSelection();
         if (!composing && CompositionDone)
             CompositionDone();
     }
 
 private:
+    struct Before {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    void GiveBackSelection()
+    {
+        const Before& b = m_before;
+        // Only the selection the composition took may come back; the text
+        // changed in any other way stays as it is.
+        if (b.selectionStart < 0 || b.selectionLength == 0
+            || text() != QString(b.text).remove(b.selectionStart, b.selectionLength))
+            return;
+        // Undone, so that the entry's own undo goes on from where it was.
+        undo();
+        if (text() != b.text) {
+            setText(b.text);
+            setSelection(b.selectionStart, b.selectionLength);
+        }
+    }
+
     bool m_composing = false;
+    bool m_shown = false;  // a composition shows in the entry
+    Before m_before;
 };
 
-Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
+Form2::Form2(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      m_tray(tray), m_random(random), m_desktop(desktop)
+      m_desktop(desktop)
 {
     AnnounceAsDialog(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -257,7 +292,6 @@ void Form2::LoadPictures()
 
 void Form2::Load()
 {
-    m_random.Reseed();
     m_page = 0;
     PageCaptions = {
         tr("神籤ウイザード　－ はじめに"), tr("神籤ウイザード　－ 籤の数の決定"),
@@ -492,7 +526,7 @@ void Form2::Command4Click()
     for (int i = 0; i < LotFieldCount(); ++i)
         lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    m_tray.StartLottery(lotNames, WholeValue(Text1->text()));
+    emit LotteryWritten(lotNames, WholeValue(Text1->text()));
     ++m_page;
     close();
 }
@@ -522,7 +556,7 @@ void Form2::Unload()
     if (m_page != 6)
         m_desktop.EndProgram();
     else
-        m_tray.WizardFinished();
+        emit Finished();
 }
 
 void Form2::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@
 #include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
+#include "traygeometry.h"
 #include "wordwalk.h"
 
 #include <QAccessible>
@@ -52,8 +53,9 @@ const PageText Pages[5] = {
      QStringLiteral("神籤の準備が整いました！！「完了」を押すと神籤が行えます。")},
 };
 
-// One wizard over a recording main window and desktop. The form deletes
-// itself when it closes; whatever is left is deleted with the rig.
+// One wizard over a recording main window and desktop, told to the tray as
+// main() tells it. The form deletes itself when it closes; whatever is left
+// is deleted with the rig.
 struct Rig {
     // The fields read as the program has them read.
     const bool readable = [] {
@@ -66,10 +68,20 @@ struct Rig {
     Tray tray{desktop, random};
     QPointer<Form2> form;
 
-    Rig() : form(new Form2(tray, random, desktop))
+    Rig() : form(newForm())
     {
         tray.SetView(&window);
         window.log.clear();
+    }
+    Form2* newForm()
+    {
+        auto* wizard = new Form2(desktop);
+        QObject::connect(wizard, &Form2::LotteryWritten, wizard,
+                         [this](const QStringList& names, std::int16_t decide) {
+                             tray.StartLottery(names, decide);
+                         });
+        QObject::connect(wizard, &Form2::Finished, wizard, [this] { tray.WizardFinished(); });
+        return wizard;
     }
     const Module1& lottery() const { return tray.State(); }
     ~Rig() { delete form.data(); }
@@ -208,6 +220,8 @@ private slots:
     void inputMethodCommit();
     void inputMethodComposition_data();
     void inputMethodComposition();
+    void inputMethodCancel_data();
+    void inputMethodCancel();
     void pasteReachesTen();
     void spinner();
     void tabOrder_data();
@@ -236,7 +250,8 @@ private slots:
 void TstForm2::load()
 {
     Rig rig;
-    QCOMPARE(rig.random.reseeds, 1);
+    // The tray seeds each lottery as it starts; the wizard has no draws.
+    QVERIFY(rig.random.seeds.isEmpty());
     QCOMPARE(int(rig.form->Page()), 1);
     QCOMPARE(rig.form->windowTitle(), Pages[0].title);
     QCOMPARE(rig.label1()->text(), Pages[0].message);
@@ -731,8 +746,9 @@ void TstForm2::inputMethodComposition_data()
     // What is committed meets the rule of a typed edit.
     QTest::newRow("１ alone") << true << QList<ImStep>{on, Preedit("１"), Commit("１"), Preedit("")}
                               << "" << 2;
-    QTest::newRow("cancelled, the entry left empty")
-        << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "" << 1;
+    // Esc: nothing was typed, and the 2 the composition took comes back.
+    QTest::newRow("cancelled, the 2 given back")
+        << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "2" << 0;
     QTest::newRow("０ after the 2 makes 20")
         << false << QList<ImStep>{on, Preedit("０"), Commit("０"), Preedit("")} << "" << 2;
 }
@@ -763,6 +779,71 @@ void TstForm2::inputMethodComposition()
     QCOMPARE(rig.text1()->text(), text);
     QCOMPARE(rig.desktop.beeps, beeps);
     QCOMPARE(int(rig.form->Page()), 2);
+}
+
+void TstForm2::inputMethodCancel_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selectionStart");  // -1: no selection, the cursor at the end
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QList<ImStep>>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selectedAfter");
+
+    const ImStep on = Preedit(QString());
+    QTest::newRow("the whole entry selected")
+        << "2" << 0 << 1 << QList<ImStep>{on, Preedit("４"), Preedit("")} << "2"
+        << "2";
+    QTest::newRow("two characters composed, then cancelled")
+        << "2" << 0 << 1 << QList<ImStep>{on, Preedit("１"), Preedit("１０"), Preedit("")} << "2"
+        << "2";
+    QTest::newRow("part of the entry selected")
+        << "2.5" << 2 << 1 << QList<ImStep>{on, Preedit("７"), Preedit("")} << "2.5"
+        << "5";
+    QTest::newRow("nothing selected")
+        << "2" << -1 << 0 << QList<ImStep>{on, Preedit("４"), Preedit("")} << "2"
+        << "";
+    // What was committed before stays; only the cancelled composition goes.
+    QTest::newRow("cancelled after a commit")
+        << "2" << 0 << 1
+        << QList<ImStep>{on, Preedit("３"), Commit("３"), Preedit(""), Preedit("４"), Preedit("")}
+        << "３"
+        << "";
+}
+
+void TstForm2::inputMethodCancel()
+{
+    QFETCH(QString, start);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QList<ImStep>, steps);
+    QFETCH(QString, text);
+    QFETCH(QString, selectedAfter);
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    QLineEdit* entry = rig.text1();
+    entry->setFocus();
+    entry->setText(start);
+    if (selectionStart >= 0)
+        entry->setSelection(selectionStart, selectionLength);
+    else
+        entry->end(false);
+    rig.desktop.beeps = 0;
+
+    for (const ImStep& step : steps)
+        Send(entry, step);
+
+    QCOMPARE(entry->text(), text);
+    QCOMPARE(rig.desktop.beeps, 0);
+    QCOMPARE(entry->selectedText(), selectedAfter);
+    // The next composition takes the same selection as the cancelled one.
+    if (!selectedAfter.isEmpty()) {
+        Send(entry, Preedit("6"));
+        Send(entry, Commit("6"));
+        QCOMPARE(entry->text(), QString(text).replace(selectionStart, selectionLength, "6"));
+        QCOMPARE(rig.desktop.beeps, 0);
+    }
 }
 
 void TstForm2::pasteReachesTen()
@@ -1408,8 +1489,8 @@ void TstForm2::freshAfterFinish()
     QVERIFY(rig.form.isNull());
 
     // The program makes a new one for the next lottery.
-    rig.form = new Form2(rig.tray, rig.random, rig.desktop);
-    QCOMPARE(rig.random.reseeds, 2);
+    rig.form = rig.newForm();
+    QCOMPARE(rig.random.seeds.size(), 1);  // the lottery that Finish started
     QCOMPARE(int(rig.form->Page()), 1);
     QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
     QCOMPARE(rig.vscroll1()->value(), 2);
