@@ -240,8 +240,11 @@ class PlaySpoken(unittest.TestCase):
             tray = Tray(program)
             tray.activate()
             wait_focus(session, "＜", tray.button(ROCK_LEFT))
+            # The focus to 自動 by its action, not by Tab: Orca comes late to
+            # a key on a busy machine, finds the focus already moved, takes it
+            # up without a word and passes over the news of it that follows.
             mark = reader.mark()
-            session.keys("Tab", "Tab")
+            session.press(tray.button(AUTO), "SetFocus")
             wait_focus(session, "自動", tray.button(AUTO))
             reader.wait_spoken("the auto button", lambda t: AUTO in t, since=mark)
 
@@ -363,8 +366,11 @@ class HelpSpoken(unittest.TestCase):
                                                since=mark, timeout=20)
                     said = reader.texts(mark)
                     said = said[:said.index(fence.text)]
-                    contents = [HELP_CONTENTS, "List with"] + topics_holding("")
-                    self.assertEqual([t for t in said if any(c in t for c in contents)], [],
+                    # The list as Orca presents it: its name alone, its size,
+                    # a topic. (The field's description names the list too.)
+                    titles = topics_holding("")
+                    self.assertEqual([t for t in said if t.rstrip(".") == HELP_CONTENTS
+                                      or "List with" in t or any(c in t for c in titles)], [],
                                      said)
                 finally:
                     session.shot("typed")
