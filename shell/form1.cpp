@@ -7,6 +7,8 @@
 #include "fonts.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "journal_frm.h"
+#include "journalnotices.h"
 #include "pictures.h"
 #include "placement.h"
 #include "pushbutton.h"
@@ -84,8 +86,9 @@ Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
 Form1::~Form1()
 {
     m_tray.SetView(nullptr);
-    // The help is the main window's; it goes with it.
+    // The help and the journal are the main window's; they go with it.
     delete m_help;
+    delete m_journalWindow;
 }
 
 void Form1::CreateMenu()
@@ -94,6 +97,9 @@ void Form1::CreateMenu()
     menustart->setObjectName(QStringLiteral("menustart"));
     menukamikuzi = menustart->addAction(tr("神籤ウイザード...(&K)"));
     menukamikuzi->setObjectName(QStringLiteral("menukamikuzi"));
+    menujournal = menustart->addAction(tr("伺い帳...(&J)"));
+    menujournal->setObjectName(QStringLiteral("menujournal"));
+    menujournal->setEnabled(false);
     menustart->addSeparator()->setObjectName(QStringLiteral("line"));
     menuend = menustart->addAction(tr("終了(&E)"));
     menuend->setObjectName(QStringLiteral("menuend"));
@@ -107,6 +113,7 @@ void Form1::CreateMenu()
     menuversion->setObjectName(QStringLiteral("menuversion"));
 
     connect(menukamikuzi, &QAction::triggered, this, &Form1::MenukamikuziClick);
+    connect(menujournal, &QAction::triggered, this, &Form1::MenujournalClick);
     connect(menuend, &QAction::triggered, this, &Form1::MenuendClick);
     connect(menuhelp, &QAction::triggered, this, &Form1::MenuhelpClick);
     connect(menuversion, &QAction::triggered, this, &Form1::MenuversionClick);
@@ -121,6 +128,7 @@ void Form1::ShowWizard(WizardMode mode)
         connect(m_wizard, &Form2::LotteryWritten, this, &Form1::LotteryWritten);
         connect(m_wizard, &Form2::Finished, this, &Form1::WizardFinished);
         connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+        connect(m_wizard, &Form2::JournalRequested, this, &Form1::MenujournalClick);
         // Closed by Finish (any other close ends the program): play goes on
         // here, with the keys.
         connect(m_wizard, &QObject::destroyed, this, [this] {
@@ -150,6 +158,36 @@ version_frm* Form1::About() const
 help_frm* Form1::HelpWindow() const
 {
     return m_help;
+}
+
+journal_frm* Form1::JournalWindow() const
+{
+    return m_journalWindow;
+}
+
+void Form1::SetJournal(Journal* journal)
+{
+    delete m_journalWindow;
+    delete m_notices;
+    m_notices = nullptr;
+    m_journal = journal;
+    menujournal->setEnabled(journal != nullptr);
+    if (!journal)
+        return;
+    // A box waits for the main window and for any rocking step to finish.
+    m_notices = new JournalNotices(
+        *journal, m_desktop, [this] { return isVisible() && !m_tray.InStep(); }, this);
+}
+
+void Form1::MenujournalClick()
+{
+    if (!m_journal)
+        return;
+    if (!m_journalWindow || m_journalWindow->isHidden()) {
+        m_journalWindow = new journal_frm(*m_journal, m_desktop);
+        connect(m_journalWindow, &journal_frm::RecordingChanged, this, &Form1::RecordingChanged);
+    }
+    m_journalWindow->ShowOver(this);
 }
 
 void Form1::MenukamikuziClick()

@@ -17,7 +17,10 @@
 #include <cstdint>
 
 class Form2;
+class Journal;
+class JournalNotices;
 class help_frm;
+class journal_frm;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -41,10 +44,16 @@ public:
     Form2* Wizard() const;
     version_frm* About() const;
     help_frm* HelpWindow() const;
+    journal_frm* JournalWindow() const;
+
+    // The journal its window reads and whose faults are told, once each, in
+    // a box; without one the journal cannot be opened.
+    void SetJournal(Journal* journal);
 
     // The menu commands.
     void MenukamikuziClick();
     void MenuendClick();
+    void MenujournalClick();
     void MenuhelpClick();
     void MenuversionClick();
 
@@ -59,6 +68,8 @@ signals:
     // A wizard's Finish, and its close after it: see Form2.
     void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
     void WizardFinished();
+    // 記録する in the journal window was turned on or off.
+    void RecordingChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,8 +87,12 @@ private:
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;
     QPointer<help_frm> m_help;
+    QPointer<journal_frm> m_journalWindow;
+    Journal* m_journal = nullptr;
+    JournalNotices* m_notices = nullptr;
 
     QAction* menukamikuzi = nullptr;
+    QAction* menujournal = nullptr;
     QAction* menuend = nullptr;
     QAction* menuhelp = nullptr;
     QAction* menuversion = nullptr;

@@ -43,7 +43,6 @@ protected:
 
 private:
     void CreateControls();
-    void StayUsableOverModal();
     void Text1Change();
     void Text1Enter();
     void ListFound();

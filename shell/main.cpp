@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "form1.h"
 #include "identity.h"
+#include "journal.h"
 #include "qtdesktop.h"
 #include "randomsource.h"
 #include "startupchecks.h"
@@ -38,12 +39,15 @@ int main(int argc, char* argv[])
     SeededRandomSource random;
     QtDesktop desktop;
     Tray tray(desktop, random);
+    // Opened and checked on a thread of its own while the program starts.
+    Journal journal(DefaultJournalPath());
     std::unique_ptr<Form1> main;
 
     new title_frm([&]() -> Form1& {
         main = std::make_unique<Form1>(tray, desktop);
         // What a wizard has written becomes the lottery on the tray.
         Form1* form = main.get();
+        form->SetJournal(&journal);
         QObject::connect(form, &Form1::LotteryWritten, form,
                          [&tray](const QStringList& lotNames, std::int16_t decideCount) {
                              tray.StartLottery(lotNames, decideCount);

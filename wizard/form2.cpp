@@ -204,9 +204,16 @@ void Form2::CreateControls()
     Command4 = button(QStringLiteral("Command4"), tr("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
+    // The journal is reachable from the first page, where the modal wizard
+    // at start-up would otherwise keep it out of reach.
+    Command5 = new QPushButton(tr("伺い帳...(&J)"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setGeometry(Twips::Rect(4440, 3840, 1695, 375));
+    Command5->setAutoDefault(true);
+    Command5->setAccessibleDescription(tr("これまでに行った神籤の記録を開きます"));
     // An access key clicks its button at once; the focus goes with it, as a
     // mouse press takes it.
-    for (QPushButton* b : {Command2, Command3, Command4})
+    for (QPushButton* b : {Command2, Command3, Command4, Command5})
         b->installEventFilter(this);
 
     for (int k = 0; k < int(Image2.size()); ++k) {
@@ -225,6 +232,7 @@ void Form2::CreateControls()
     };
     chain(Command3);
     chain(Command4);
+    chain(Command5);
     chain(Text1);
     for (QLineEdit* field : Text2)
         chain(field);
@@ -233,6 +241,7 @@ void Form2::CreateControls()
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3Click);
     connect(Command4, &QPushButton::clicked, this, &Form2::Command4Click);
+    connect(Command5, &QPushButton::clicked, this, &Form2::JournalRequested);
     // textChanged, not textEdited: the handler must also see the program's changes.
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1Change);
     Text1->CompositionDone = [this] {
@@ -285,6 +294,7 @@ void Form2::Refresh()
     if (m_page < 1 || m_page > 5)
         return;
     const int k = m_page - 1;
+    Command5->setVisible(m_page == 1);
     Image1->setPixmap(Image2[k]->pixmap());
     setWindowTitle(PageCaptions[k]);
     Label1->setText(PageMessages[k]);

@@ -45,6 +45,8 @@ signals:
     void Finished();
     // F1: the main window shows the help.
     void HelpRequested();
+    // Page 1's 伺い帳 button: the main window shows the journal.
+    void JournalRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +93,7 @@ private:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;  // 伺い帳, on page 1
     std::array<QLabel*, 5> Image2{};
 
     // A change of Text1 held while an input method composed in it.
