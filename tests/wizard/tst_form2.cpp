@@ -821,7 +821,7 @@ void TstForm2::tabOrder_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("cycle");  // from where the step left it, Tab by Tab, round
 
-    QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
+    QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command5", "Command3"};
     QTest::newRow("page 2") << 2
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
     QTest::newRow("page 3") << 3 << QStringList{"Command3", "Text2_0",  "Text2_1",
