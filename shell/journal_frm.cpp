@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -51,7 +52,9 @@ QString Literal(const QString& text)
 enum class Line { Plain, Lot, Group };
 QString Paragraph(const QString& html, Line line = Line::Plain)
 {
-    return QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0; margin-left:%2px\">")
+    // The pane's own blanks (U+3000 among them) as written, not run together.
+    return QStringLiteral("<p style=\"white-space:pre-wrap; margin-top:%1px; margin-bottom:0; "
+                          "margin-left:%2px\">")
                .arg(line == Line::Group ? Twips::Px(90) : 0)
                .arg(line == Line::Lot ? Twips::Px(360) : 0)
            + html + QStringLiteral("</p>");
@@ -122,7 +125,10 @@ journal_frm::journal_frm(Journal& journal, MessageBoxes& boxes, QWidget* parent)
         ShowState();
         Refresh();
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &journal_frm::ShowChosen);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        FirstPage();
+        ShowChosen();
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &journal_frm::Refresh);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &journal_frm::Refresh);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
@@ -137,9 +143,21 @@ journal_frm::journal_frm(Journal& journal, MessageBoxes& boxes, QWidget* parent)
     connect(Table1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &journal_frm::ShowChosen);
 
+    FirstPage();
     ShowState();
     ShowChosen();
     Table1->setFocus();
+}
+
+void journal_frm::FirstPage()
+{
+    // The view would read it only once it has been laid out; the window
+    // opens with its newest lotteries shown, and the rest come as it scrolls.
+    if (m_model->rowCount() == 0 && m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+    // The newest lottery chosen, its detail shown and the keys going on from it.
+    if (m_model->rowCount() > 0 && !Table1->selectionModel()->hasSelection())
+        Table1->selectRow(0);
 }
 
 void journal_frm::CreateControls()
@@ -229,7 +247,7 @@ void journal_frm::CreateControls()
     Command2 = button("Command2", tr("再現(&P)"),
                       tr("選んだ神籤を、記録どおりにメインウインドウで初めから見せます"));
     Command3 = button("Command3", tr("書き出し...(&E)"),
-                      tr("伺い帳をCSVファイルに書き出します。籤を選んでいれば、選んだ籤だけです"));
+                      tr("伺い帳の籤を、選んだ籤だけか、すべてを、CSVファイルに書き出します"));
     Command4 = button("Command4", tr("削除(&D)"), tr("選んだ籤を伺い帳から消します"));
     Command5 = button("Command5", tr("すべて消去(&C)"), tr("伺い帳の籤をすべて消します"));
     Check1 = new QCheckBox(tr("記録する(&K)"), this);
@@ -300,7 +318,8 @@ bool journal_frm::RecordingWanted()
 QString journal_frm::SuggestedExportPath(const QDate& day)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    // A dialog given a folder that is not there would go astray.
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QDir(folder).filePath(tr("伺い帳-%1.csv").arg(day.toString(QStringLiteral("yyyyMMdd"))));
 }
@@ -405,17 +424,33 @@ void journal_frm::Command2Click()
 
 void journal_frm::Command3Click()
 {
-    const QList<int> rows = SelectedRows();
+    QList<int> rows = SelectedRows();
+    if (!rows.isEmpty()) {
+        // Something is always chosen: which it is to be is asked.
+        QMessageBox which(QMessageBox::Question, JournalWords::Title(),
+                          tr("選んだ%1件の籤だけを書き出しますか？"
+                             "それとも伺い帳のすべてを書き出しますか？")
+                              .arg(rows.size()),
+                          QMessageBox::Cancel, this);
+        QPushButton* chosen = which.addButton(tr("選んだ籤だけ(&S)"), QMessageBox::YesRole);
+        QPushButton* all = which.addButton(tr("すべて(&L)"), QMessageBox::NoRole);
+        which.setDefaultButton(chosen);
+        which.exec();
+        if (which.clickedButton() == all)
+            rows.clear();
+        else if (which.clickedButton() != chosen)
+            return;
+    }
+    const QFileInfo suggested(SuggestedExportPath(QDate::currentDate()));
     QFileDialog dialog(this,
                        rows.isEmpty() ? tr("伺い帳をすべて書き出す")
                                       : tr("選んだ%1件の籤を書き出す").arg(rows.size()),
-                       SuggestedExportPath(QDate::currentDate()),
-                       tr("CSV ファイル (*.csv);;すべてのファイル (*)"));
+                       suggested.path(), tr("CSV ファイル (*.csv);;すべてのファイル (*)"));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(SuggestedExportPath(QDate::currentDate()));
+    dialog.selectFile(suggested.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();

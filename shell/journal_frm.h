@@ -73,6 +73,7 @@ signals:
 private:
     void CreateControls();
     void SizeColumns();
+    void FirstPage();
     void Refresh();
     void ShowState();
     void ShowChosen();
