@@ -10,6 +10,7 @@
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
+#include "helpbook.h"
 #include "journal_frm.h"
 #include "journalcsv.h"
 #include "journalfixture.h"
@@ -184,6 +185,8 @@ private slots:
     void noticeWaitsForProgram();
     void menuOpensJournal();
     void wizardOpensJournalOverModal();
+    void helpKnowsJournal_data();
+    void helpKnowsJournal();
 
 private:
     std::optional<QTemporaryDir> m_settings;
@@ -969,6 +972,25 @@ void TstJournalWindow::wizardOpensJournalOverModal()
     QCoreApplication::processEvents();
     QVERIFY(seen->isVisible());
     rig.form.SetJournal(nullptr);
+}
+
+void TstJournalWindow::helpKnowsJournal_data()
+{
+    QTest::addColumn<QString>("words");
+    // What a user looking for the journal might type.
+    for (const char* words : {"伺い帳", "記録", "再現", "書き出し", "すべて消去", "ｃｓｖ", "種",
+                              "journal.sqlite", "答えを除いて"})
+        QTest::newRow(words) << QString::fromUtf8(words);
+}
+
+void TstJournalWindow::helpKnowsJournal()
+{
+    QFETCH(QString, words);
+    const HelpBook book;
+    const qsizetype topic = book.IndexOf(book.Url(QStringLiteral("journal.html")));
+    QVERIFY(topic >= 0);
+    QCOMPARE(book.Topics()[topic].title, QStringLiteral("伺い帳：神籤の記録"));
+    QVERIFY(book.Find(words).contains(topic));
 }
 
 QTEST_MAIN(TstJournalWindow)
