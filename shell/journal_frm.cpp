@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -186,6 +187,8 @@ void journal_frm::CreateControls()
     Table1->setTabKeyNavigation(false);
     Table1->setCornerButtonEnabled(false);
     Table1->setAlternatingRowColors(true);
+    Table1->verticalScrollBar()->setAccessibleName(tr("一覧の送り"));
+    Table1->horizontalScrollBar()->setAccessibleName(tr("一覧の横送り"));
     // One line a row, whatever the texts: no row is measured, so a table of
     // any length opens at once and reads its rows as they scroll into view.
     QHeaderView* rows = Table1->verticalHeader();
@@ -221,6 +224,8 @@ void journal_frm::CreateControls()
     // A caret that reads but never writes: a screen reader follows it line by line.
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1->setTabChangesFocus(true);
+    Text1->verticalScrollBar()->setAccessibleName(tr("詳細の送り"));
+    Text1->horizontalScrollBar()->setAccessibleName(tr("詳細の横送り"));
     detailLabel->setBuddy(Text1);
     lower->addWidget(detailLabel);
     lower->addWidget(Text1, 1);

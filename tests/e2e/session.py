@@ -274,9 +274,19 @@ class Session:
 
     # --- the program -------------------------------------------------------
 
+    def data_home(self):
+        """The program's XDG_DATA_HOME (its journal) and XDG_CONFIG_HOME (its
+        settings): the session's own, the same for every launch."""
+        folder = os.path.join(self.runtime, "home")
+        for sub in ("data", "config"):
+            os.makedirs(os.path.join(folder, sub), exist_ok=True)
+        return os.path.join(folder, "data"), os.path.join(folder, "config")
+
     def launch(self, **extra_env):
+        data, config = self.data_home()
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   **extra_env)
+                   XDG_DATA_HOME=data, XDG_CONFIG_HOME=config)
+        env.update(extra_env)
         self._launches += 1
         process = self._spawn([self.binary], f"solarim-{self._launches}.log", env=env)
         self.log(f"started {self.binary} as {process.pid}")

@@ -45,6 +45,9 @@ FILL_EVERY_LOT = "籤は全て記入してください！"
 MENU_START = "開始(S)"
 MENU_WIZARD = "神籤ウイザード...(K)"
 MENU_EXIT = "終了(E)"
+MENU_JOURNAL = "伺い帳...(J)"
+# Page 1's button to the journal.
+JOURNAL_BUTTON = "伺い帳...(J)"
 
 
 def lot_field_name(i):
@@ -344,3 +347,77 @@ class Help:
 
     def wait_topic(self, what, condition):
         return self.session.wait_until(what, lambda: condition(self.topic()) and self.topic())
+
+
+JOURNAL_TITLE = "伺い帳"
+JOURNAL_TABLE = "伺い帳の籤"
+JOURNAL_DETAIL = "選んだ籤の詳細"
+JOURNAL_COLUMNS = ["日時", "お伺い", "籤", "答え", "落ちた回数", "備考"]
+JOURNAL_ASK_AGAIN = "この籤でもう一度(A)"
+JOURNAL_PLAY_BACK = "再現(P)"
+JOURNAL_EXPORT = "書き出し...(E)"
+JOURNAL_DELETE = "削除(D)"
+JOURNAL_CLEAR = "すべて消去(C)"
+JOURNAL_RECORD = "記録する(K)"
+# The journal's notices are information boxes, which reach a screen reader
+# as dialogs; the journal's own window is a window.
+BOX_ROLES[JOURNAL_TITLE] = "dialog"
+
+
+def seed_journal(session, lotteries):
+    """Writes lotteries into the journal the program will open, through the
+    journal's own recorder (see seedjournal.cpp)."""
+    import json
+    import os
+    import subprocess
+    data, _ = session.data_home()
+    folder = os.path.join(data, "solarim")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([os.environ["SOLARIM_SEED_JOURNAL"], os.path.join(folder, "journal.sqlite")],
+                   input=json.dumps(lotteries).encode(), check=True, timeout=S.WAIT)
+
+
+class JournalWindow:
+    """The journal window: its table of lotteries, the chosen one's detail,
+    its buttons."""
+
+    def __init__(self, program):
+        self.program = program
+        self.session = program.session
+
+    def window(self):
+        for window in self.program.windows():
+            if window.get_name() == JOURNAL_TITLE and window.get_role_name() != "dialog":
+                return window
+        return None
+
+    def wait_open(self):
+        return self.session.wait_until("the journal window", self.window)
+
+    def wait_closed(self):
+        self.session.wait_until("the journal window to close", lambda: self.window() is None)
+
+    def table(self):
+        return S.find(self.wait_open(), role="table", name=JOURNAL_TABLE)
+
+    def headers(self):
+        table = self.table()
+        return [table.get_column_description(c) for c in range(table.get_n_columns())]
+
+    def row_names(self):
+        table = self.table()
+        return [table.get_row_description(r) for r in range(table.get_n_rows())]
+
+    def cell(self, row, column):
+        return self.table().get_accessible_at(row, column).get_name()
+
+    def column(self, name):
+        table = self.table()
+        c = JOURNAL_COLUMNS.index(name)
+        return [self.cell(r, c) for r in range(table.get_n_rows())]
+
+    def detail(self):
+        return S.text(S.find(self.wait_open(), role="text", name=JOURNAL_DETAIL))
+
+    def button(self, name):
+        return S.find(self.wait_open(), name=name)
