@@ -302,12 +302,14 @@ void journal_frm::SizeColumns()
     columns->resizeSection(JournalModel::Falls, wide(tr("落ちた回数")));
 }
 
-void journal_frm::ShowOver(QWidget* over)
+void journal_frm::ShowOver(QWidget* over, QWidget* beside)
 {
     if (isHidden()) {
-        StayUsableOverModal(this);
         FitOnScreen(this, over ? over->screen() : screen());
-        if (over)
+        StayUsableOverModal(this);
+        if (beside)
+            PlaceBeside(this, beside, over);
+        else if (over)
             CentreOver(this, over);
     }
     show();

@@ -34,9 +34,10 @@ class journal_frm : public QWidget {
 public:
     journal_frm(Journal& journal, MessageBoxes& boxes, QWidget* parent = nullptr);
 
-    // Shows the window in front, the first time centred over `over` and, if
-    // the start-up wizard is open, usable beside it.
-    void ShowOver(QWidget* over);
+    // Shows the window in front, the first time beside `beside` where the
+    // screen has room, else centred over `over`; if the start-up wizard is
+    // open, usable beside it.
+    void ShowOver(QWidget* over, QWidget* beside = nullptr);
 
     JournalModel* Model() const { return m_model; }
     // The rows chosen in the table, in order.
