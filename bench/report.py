@@ -192,6 +192,17 @@ def median(values):
     return (v[n // 2] + v[(n - 1) // 2]) / 2
 
 
+def journal_opens(path):
+    """The journal window's opening times (ms), and the rows it had read."""
+    times, rows = [], []
+    for line in open(path):
+        kind, ms, read = line.split()
+        if kind == "open":
+            times.append(float(ms))
+            rows.append(int(read))
+    return times, rows
+
+
 def part(name):
     """A hand-written part of the report, without its own licence header."""
     text = open(os.path.join(os.path.dirname(__file__), name)).read()
@@ -226,6 +237,10 @@ def main():
     boxes = boxtime(r)
     box_peak_kb = boxes.pop("peak_kb", 0)
     help_bm = benchmarks(os.path.join(r, "help.json"))
+    opens = {size: journal_opens(os.path.join(r, f"journalopen-{size}.txt"))
+             for size in ("empty", "large")}
+    starts = {cores: json.load(open(os.path.join(r, f"journalstart{suffix}.json")))
+              for cores, suffix in (("one core", "-one-core"), ("any core", ""))}
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
@@ -289,6 +304,18 @@ def main():
     fair_chi2 = sum(f["chi2"] for f in fair)
     fair_dof = sum(f["lots"] - 1 for f in fair)
     fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
+    large_opens = opens["large"][0]
+    summary.append((f"Journal window on screen, 100,000 lotteries ({len(large_opens)} in a row)",
+                    f"{median(large_opens):.0f} ms, worst {max(large_opens):.0f} ms", "", "",
+                    "< 300 ms", yes(max(large_opens) < 300)))
+    for cores, js in starts.items():
+        for key, name in (("splash", "splash on screen"),
+                          ("wizard", "wizard on screen − 600 ms")):
+            ratio = js[f"{key}_ratio"]
+            summary.append((f"Start to {name} with a journal of 100,000 lotteries, {cores}",
+                            f"{js['large'][key]['median']:.1f} ms",
+                            f"{js['empty'][key]['median']:.1f} ms (empty journal)",
+                            f"{ratio:.2f}×", "≤ 1.05×", yes(ratio <= 1.05)))
     summary += [
         (f"Fairness: lot counts 2 to 10 with p < 0.001 ({fair[0]['lotteries']:,} lotteries each)",
          ", ".join(fair_low) if fair_low else "none", "", "", "none", yes(not fair_low)),
@@ -434,6 +461,28 @@ def main():
                      f"{v.get('median', 0):.1f} {v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
         L.append("\nbench/help/bench_help.cpp: reading the help's pages, one find over every topic, "
                  "opening the window, and one keystroke in its find field.\n")
+
+    L.append("## The journal\n")
+    L.append("The journal window (bench/shell/journalopen.cpp), made and shown as the menu does "
+             "it, timed to its table's first paint; the journal already open, as it is long "
+             "before any menu. Its table reads the newest lotteries a page at a time as it "
+             "scrolls, so it reads the same first page however long the journal.\n")
+    L.append("| journal | median | range | rows read |\n|---|---|---|---|")
+    for size, name in (("empty", "empty"), ("large", "100,000 lotteries")):
+        times, rows = opens[size]
+        L.append(f"| {name} | {median(times):.1f} ms | {min(times):.1f}–{max(times):.1f} ms | "
+                 f"{max(rows)} |")
+    L.append("")
+    L.append("The real program's start-up with `XDG_DATA_HOME` on a journal of 100,000 lotteries "
+             "(60 MiB) against one on an empty journal (bench/shell/journalstart.py, through "
+             "xwatch), in pairs of random order; the journal is opened and checked on a thread "
+             "of its own at the lowest priority.\n")
+    L.append("| cores | | empty journal | 100,000 lotteries | ratio |\n|---|---|---|---|---|")
+    for cores, js in starts.items():
+        for key, name in (("splash", "splash on screen"), ("wizard", "wizard on screen − 600 ms")):
+            L.append(f"| {cores} | {name} | {ms(js['empty'][key])} | {ms(js['large'][key])} | "
+                     f"{js[key + '_ratio']:.2f}× |")
+    L.append("")
 
     L.append("## Fairness\n")
     L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "

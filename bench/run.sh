@@ -37,7 +37,7 @@ echo "== building (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
   -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence boxtime bench_step bench_help \
-  fairness >/dev/null
+  fairness journalopen >/dev/null
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
@@ -69,13 +69,18 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display" XDG_RUNTIME_DIR=$runtime
 chmod 700 "$runtime"
+# The program's journal and settings: its own, empty, not the user's.
+export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 # The screen as the server really has it, for the report.
 xdpyinfo -display ":$display" >"$results/xdpyinfo.txt"
 
 if [ "$quick" -eq 1 ]; then
   runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3; help_runs=2
+  opens=5
 else
   runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10; help_runs=5
+  opens=30
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 
@@ -97,6 +102,23 @@ taskset -c "$pcore" "$build/bench/tray/bench_step" --benchmark_repetitions=5 \
 echo "== help"
 taskset -c "$pcore" "$build/bench/help/bench_help" --benchmark_repetitions="$help_runs" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$results/help.json" 2>/dev/null
+
+echo "== the journal: its window and the start-up, 100,000 lotteries against none"
+journals=$build/journals
+mkdir -p "$journals/empty/solarim" "$journals/large/solarim"
+chmod 700 "$journals/empty/solarim" "$journals/large/solarim"
+"$build/bench/shell/journalopen" --fill 0 "$journals/empty/solarim/journal.sqlite"
+"$build/bench/shell/journalopen" --fill 100000 "$journals/large/solarim/journal.sqlite"
+for size in empty large; do
+  taskset -c "$pcore" "$build/bench/shell/journalopen" "$journals/$size/solarim/journal.sqlite" \
+    "$opens" >"$results/journalopen-$size.txt"
+done
+python3 "$root/bench/shell/journalstart.py" --xwatch "$build/bench/shell/xwatch" \
+  --solarim "$build/shell/solarim" --empty "$journals/empty" --large "$journals/large" \
+  --cpu "$pcore" --runs "$runs" --out "$results/journalstart-one-core.json"
+python3 "$root/bench/shell/journalstart.py" --xwatch "$build/bench/shell/xwatch" \
+  --solarim "$build/shell/solarim" --empty "$journals/empty" --large "$journals/large" \
+  --runs "$runs" --out "$results/journalstart.json"
 
 echo "== fairness, $lotteries lotteries per lot count"
 taskset -c "$pcore" "$build/bench/tray/fairness" "$lotteries" >"$results/fairness.tsv"
