@@ -59,6 +59,7 @@ class ByKeyboard(unittest.TestCase):
             page1 = wizard.wait_page(1)
             session.wait_until("the focus on Next", lambda: S.focused(wizard.button(NEXT)))
             self.assertTrue(S.find(page1, role="push button", name=JOURNAL_BUTTON))
+            keep_window(session, program, page1.get_name(), "wizard-window")
 
             # From the modal wizard, by its access key.
             session.keys("alt+j")
@@ -133,6 +134,7 @@ class BrokenAtStart(unittest.TestCase):
             program = session.launch()
             notice = wait_box(program, "the journal's notice")
             session.shot("notice")
+            keep_window(session, program, JOURNAL_TITLE, "notice-window")
             self.assertEqual(notice.title, JOURNAL_TITLE)
             self.assertEqual(notice.window.get_role_name(), "dialog")
             self.assertIn("伺い帳のファイルが壊れていたので、新しい伺い帳を始めました。", notice.text)
