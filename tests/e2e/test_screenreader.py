@@ -96,8 +96,8 @@ class WizardSpeaks(unittest.TestCase):
 
 
 class AnswerSpoken(unittest.TestCase):
-    """Once the answer box has closed, "where am I" on the main window tells
-    the answer."""
+    """A tally is read out whole; once the answer box has closed, "where am
+    I" on the main window tells the answer."""
 
     def test_where_am_i_after_the_answer(self):
         lots = ["大吉", "凶"]
@@ -110,6 +110,11 @@ class AnswerSpoken(unittest.TestCase):
             session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
             falls = Falls(program, lots, 2)
             answer = falls.play(FALL_TIMEOUT)
+            # A tally is read out whole: every lot with its count, line by line.
+            read = ["".join(f"{lot}\t{count}\n" for lot, count in tally)
+                    for tally in falls.tallies]
+            reader.wait_spoken("a whole tally", lambda t: any(r in t for r in read), since=0,
+                               timeout=20)
             mark = reader.mark()
             close_box(program, answer)
             session.wait_until("the chosen lot to read 神の答え",
