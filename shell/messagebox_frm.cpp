@@ -194,6 +194,7 @@ void messagebox_frm::ShowAsText(const QString& lines, const QString& title)
     View1->setPlainText(lines.endsWith(QLatin1Char('\n')) ? lines.chopped(1) : lines);
     // A short name: the box reads the text as its description.
     View1->setAccessibleName(title);
+    View1->verticalScrollBar()->setAccessibleName(tr("メッセージの送り"));
 }
 
 // Sizes the box once, as the desktop's message boxes size themselves: a

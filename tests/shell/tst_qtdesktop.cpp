@@ -392,7 +392,7 @@ void TstQtDesktop::boxOnScreen()
     QFETCH(QString, shownIn);
 
     QRect frame, area, ok, view;
-    QString in, spoken, viewText, viewSpoken;
+    QString in, spoken, viewText, viewSpoken, barName;
     int nameLength = -1;
     bool atStart = false, endInSight = true;
     const bool seen = InBox(prompt, [&](messagebox_frm* box) {
@@ -418,6 +418,7 @@ void TstQtDesktop::boxOnScreen()
             viewSpoken = readable ? readable->text(0, readable->characterCount()) : QString();
             atStart = shown->verticalScrollBar()->value() == 0 && InSight(shown, 0);
             endInSight = InSight(shown, int(viewText.size()));
+            barName = Spoken(shown->verticalScrollBar());
         }
     });
 
@@ -442,6 +443,8 @@ void TstQtDesktop::boxOnScreen()
     // One that scrolls takes most of the screen's height.
     QVERIFY2(view.height() >= area.height() / 2, qPrintable(QString::number(view.height())));
     QVERIFY(!endInSight);
+    // A screen reader names the scroll bar too.
+    QVERIFY(!barName.isEmpty());
 }
 
 void TstQtDesktop::longPromptReadToTheEnd()
