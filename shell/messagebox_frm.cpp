@@ -60,10 +60,8 @@ QPixmap StandardIcon(MsgIcon icon, const QWidget* box)
 // The distance between tab stops that lines the columns up: each column
 // starts past the widest cell before it and a gap. A cell too wide to stand
 // beside the rest of its line in `room` wraps anyway and sets no stop; what
-// follows it goes to the next stop. `natural` is how wide the widest line
-// then is, unwrapped.
-qreal TabDistance(const QStringList& lines, const QFontMetricsF& metrics, qreal room,
-                  qreal* natural)
+// follows it goes to the next stop.
+qreal TabDistance(const QStringList& lines, const QFontMetricsF& metrics, qreal room)
 {
     QList<QList<qreal>> widths;
     qreal last = 0;  // the widest cell that ends a line of cells
@@ -79,15 +77,7 @@ qreal TabDistance(const QStringList& lines, const QFontMetricsF& metrics, qreal 
         for (qsizetype j = 0; j + 1 < cells.size(); ++j)
             if (cells[j] + messagebox_frm::ColumnGap + last <= room)
                 widest = std::max(widest, cells[j]);
-    const qreal distance = std::ceil(widest) + messagebox_frm::ColumnGap;
-    *natural = 0;
-    for (const QList<qreal>& cells : widths) {
-        qreal x = 0;
-        for (qsizetype j = 0; j < cells.size(); ++j)
-            x = (j == 0 ? 0 : (std::floor(x / distance) + 1) * distance) + cells[j];
-        *natural = std::max(*natural, x);
-    }
-    return distance;
+    return std::ceil(widest) + messagebox_frm::ColumnGap;
 }
 }  // namespace
 
@@ -240,21 +230,22 @@ void messagebox_frm::FitToScreen(const QString& lines, const QString& title)
     // is wider than the button row.
     View1->setMinimumWidth(softLimit);
     const int beside = minimumWidth() - softLimit;
-    qreal natural = 0;
     View1->setTabStopDistance(TabDistance(lines.split(QLatin1Char('\n')),
-                                          QFontMetricsF(View1->font()), softLimit - beside,
-                                          &natural));
-    View1->setMinimumWidth(int(std::ceil(natural)));
+                                          QFontMetricsF(View1->font()), softLimit - beside));
+    // As wide as its widest line, unwrapped.
+    QTextDocument* document = View1->document();
+    document->setTextWidth(-1);
+    View1->setMinimumWidth(int(std::ceil(document->idealWidth())));
     const int width = std::min(minimumWidth(), softLimit);
     const int wide = std::max(width, titleWidth);
     // The title's room goes to the text too.
     const int text = std::max(1, wide - beside);
 
-    // Laid out once, at that width, however the view is sized.
+    // Laid out at that width for good, however the view is sized.
     View1->setLineWrapMode(QTextEdit::FixedPixelWidth);
     View1->setLineWrapColumnOrWidth(text);
     View1->setMinimumWidth(text);
-    const int high = int(std::ceil(View1->document()->size().height()));
+    const int high = int(std::ceil(document->size().height()));
     View1->setFixedHeight(high);
     grid->activate();
     const int tall = grid->totalMinimumSize().height();
