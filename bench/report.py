@@ -297,7 +297,7 @@ def main():
                              ("answer", "Answer box on screen", "a lot")]:
         for length in (long_len, short_len):
             shown = boxes[(kind, length)]["shown"]
-            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
+            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} boxes)",
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
     for length in (short_len, long_len):
@@ -318,7 +318,7 @@ def main():
         summary.append((f"Peak resident memory with 10 lots of {long_len:,} characters (main "
                         "window, tally and answer boxes)", mb(box_peak_kb), mb(bare["hwm_kb"]),
                         f"{box_peak_kb / bare['hwm_kb']:.2f}×", "reported", ""))
-    gap = max(max(b["gap"]) for b in boxes.values())
+    gap = max(max(b["gap"]) for k, b in boxes.items() if k[0] in ("tally", "answer"))
     fair_chi2 = sum(f["chi2"] for f in fair)
     fair_dof = sum(f["lots"] - 1 for f in fair)
     fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
@@ -419,7 +419,7 @@ def main():
     L.append("## Box time\n")
     n_boxes = len(next(iter(boxes.values()))["shown"])
     L.append(f"The real tally and answer boxes (`QtDesktop`) over the real `Form1` on the xcb "
-             f"platform, {n_boxes} of each in a row, with ten lots of {short_len:,} and of "
+             f"platform, {n_boxes} of each, with ten lots of {short_len:,} and of "
              f"{long_len:,} characters side by side. \"On screen\" runs from the call to the end of "
              "the box's first paint; \"to the end\" from asking the box's scroll bar for its end "
              "to the end of that repaint; \"longest wait\" is the longest interval of a 10 ms "
@@ -460,10 +460,11 @@ def main():
         L.append("| paste | UTF-16 units pasted | units kept | beeps | answering: median (range) "
                  "| longest wait |\n|---|---|---|---|---|---|")
         for name, p in pastes.items():
-            a = p["answering"]
+            times = p["answering"]
             L.append(f"| {name} | {p['pasted']:,} | {p['kept']:,} | "
                      f"{', '.join(str(b) for b in sorted(set(p['beeps'])))} | "
-                     f"{median(a):.1f} ms ({min(a):.1f}–{max(a):.1f}) | {max(p['gap']):.1f} ms |")
+                     f"{median(times):.1f} ms ({min(times):.1f}–{max(times):.1f}) | "
+                     f"{max(p['gap']):.1f} ms |")
         L.append("")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
