@@ -35,13 +35,20 @@ int main(int argc, char* argv[])
     StartupChecks::WarnIfNoJapaneseFont();
 
     // The lottery and the main window live as long as the program.
-    ClockRandomSource random;
+    SeededRandomSource random;
     QtDesktop desktop;
     Tray tray(desktop, random);
     std::unique_ptr<Form1> main;
 
     new title_frm([&]() -> Form1& {
-        main = std::make_unique<Form1>(tray, random, desktop);
+        main = std::make_unique<Form1>(tray, desktop);
+        // What a wizard has written becomes the lottery on the tray.
+        Form1* form = main.get();
+        QObject::connect(form, &Form1::LotteryWritten, form,
+                         [&tray](const QStringList& lotNames, std::int16_t decideCount) {
+                             tray.StartLottery(lotNames, decideCount);
+                         });
+        QObject::connect(form, &Form1::WizardFinished, form, [&tray] { tray.WizardFinished(); });
         return *main;
     });
     return app->exec();

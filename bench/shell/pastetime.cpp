@@ -13,8 +13,6 @@
 // longest wait of a 10 ms ticker over the 300 ms after the key. Prints one
 // tab-separated line per paste.
 #include "form2.h"
-#include "randomsource.h"
-#include "tray.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,10 +66,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    ClockRandomSource random;
     QuietDesktop desktop;
-    Tray tray(desktop, random);
-    auto* wizard = new Form2(tray, random, desktop);
+    auto* wizard = new Form2(desktop);
     wizard->show();
     wizard->activateWindow();
     Wait(300);

@@ -5,6 +5,7 @@
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
+#include "programrig.h"
 #include "scriptedrandom.h"
 #include "title_frm.h"
 #include "wizarddriver.h"
@@ -37,7 +38,8 @@ struct Program {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("title_frm"))
                     splashShownAtLoad = w->isVisible();
-            main = std::make_unique<Form1>(tray, random, desktop);
+            main = std::make_unique<Form1>(tray, desktop);
+            WireToTray(*main, tray);
             mainHiddenAtLoad = !main->isVisible();
             return *main;
         });
@@ -131,7 +133,9 @@ void TstStartup::loadShowsSplashAndLoadsMainHidden()
     QVERIFY(program.main);
     QVERIFY(program.mainHiddenAtLoad);
     QVERIFY(!program.main->isVisible());
-    QCOMPARE(program.random.reseeds, 1);  // the main window's load
+    // Nothing is seeded or drawn before a lottery starts.
+    QVERIFY(program.random.seeds.isEmpty());
+    QCOMPARE(program.random.drawn, 0);
     QVERIFY(splash->isVisible());
     QVERIFY(splash->Timer1->isActive());
     QVERIFY(splash->Timer1->isSingleShot());
