@@ -15,7 +15,7 @@ SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # depends on its libraries.)
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
 # What the tests of any build need on top, an unpacked release's too: a
