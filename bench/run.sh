@@ -75,7 +75,7 @@ xdpyinfo -display ":$display" >"$results/xdpyinfo.txt"
 if [ "$quick" -eq 1 ]; then
   runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3; help_runs=2
 else
-  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10; help_runs=5
+  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=30; help_runs=5
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 
