@@ -16,7 +16,7 @@ import ordinaryuser
 import session as S
 from screenreader import ScreenReader
 from solarim import (AUTO, HELP_FIND, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, Falls, Help,
-                     Tray, Wizard, close_box)
+                     Tray, Wizard, close_box, wait_box)
 
 ANSWER_SAID = "神の答え："
 NOTHING_FOUND = "該当する項目はありません。"
@@ -109,12 +109,15 @@ class AnswerSpoken(unittest.TestCase):
             session.press(tray.button(AUTO))
             session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
             falls = Falls(program, lots, 2)
-            answer = falls.play(FALL_TIMEOUT)
-            # A tally is read out whole: every lot with its count, line by line.
-            read = ["".join(f"{lot}\t{count}\n" for lot, count in tally)
-                    for tally in falls.tallies]
-            reader.wait_spoken("a whole tally", lambda t: any(r in t for r in read), since=0,
-                               timeout=20)
+            answer = None
+            while answer is None:
+                mark = reader.mark()
+                found = wait_box(program, "a fall", FALL_TIMEOUT)
+                # Each tally is read out whole, every lot with its count, while
+                # it is open.
+                reader.wait_spoken(f"the tally {found.text!r}", lambda t: found.text in t,
+                                   since=mark, timeout=20)
+                answer = falls.take(found)
             mark = reader.mark()
             close_box(program, answer)
             session.wait_until("the chosen lot to read 神の答え",
