@@ -308,12 +308,7 @@ void messagebox_frm::showEvent(QShowEvent* event)
         else
             CentreOnScreen(this);
     }
-    QRect outer = frameGeometry();
-    if (!area.contains(outer)) {
-        outer.moveLeft(std::clamp(outer.left(), area.left(),
-                                  std::max(area.left(), area.right() + 1 - outer.width())));
-        outer.moveTop(std::clamp(outer.top(), area.top(),
-                                 std::max(area.top(), area.bottom() + 1 - outer.height())));
-        move(outer.topLeft());
-    }
+    const QRect outer = frameGeometry();
+    if (!area.contains(outer))
+        move(KeptInside(outer.topLeft(), outer.size(), area));
 }

@@ -4,8 +4,9 @@
 
 """The windows on small and magnified screens: each one starts on the
 screen, a window that fits lies wholly on it, and the help window, which can
-be made smaller, always fits; so do the message boxes, with lots as long as
-a lot may be."""
+be made smaller, always fits; without a window manager, and with one that
+draws a frame around each window. So do the message boxes, with lots as long
+as a lot may be."""
 
 import unittest
 
@@ -73,6 +74,102 @@ class Screens(unittest.TestCase):
         self.check("screen_1024x768_at_2", "1024x768x24", "2")
 
 
+ABOUT_TITLE = "ソラリムについて"
+
+
+class Frames(unittest.TestCase):
+    """With a window manager that frames every window (Openbox), each
+    window's frame, title bar and borders included, starts on the screen and
+    lies wholly on it where it fits; the help, which can be made smaller,
+    always fits. F1 in the wizard opens the help beside it where the screen
+    has room, and over the main window where it has not."""
+
+    def check(self, name, screen, scale, beside):
+        width, height = (int(n) for n in screen.split("x")[:2])
+        with S.Session(name, screen=screen, window_manager=True) as session:
+            program = session.launch(QT_SCALE_FACTOR=scale)
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            placed = {}
+
+            def framed(what, title, fits=None):
+                """The window's frame once it lies where the program put it:
+                its top left on the screen, and all of it where it fits (the
+                help, which can be made smaller, always does)."""
+                def settled():
+                    window = program.managed_window(title)
+                    if window is None or window.extents is None:
+                        return None
+                    x, y, w, h = window.frame
+                    fitting = fits if fits is not None else w <= width and h <= height
+                    if x < 0 or y < 0 or (fitting and not inside(window.frame, width, height)):
+                        return None
+                    return window
+                try:
+                    window = session.wait_until(f"the frame of the {what} on the screen", settled,
+                                                timeout=20)
+                finally:
+                    session.log(f"{what}: {program.managed_window(title)}")
+                placed[what] = window.frame
+                return window
+
+            page = wizard.wait_page(1)
+            framed("wizard", page.get_name())
+            main = framed("main window", MAIN_TITLE)
+            session.shot("wizard")
+
+            # F1 in the wizard.
+            wizard.next(2)
+            session.keys("F1")
+            Help(program).wait_open()
+            help_window = framed("help from the wizard", HELP_TITLE, fits=True)
+            session.shot("help-from-the-wizard")
+            wizard_frame = program.managed_window(wizard.window().get_name()).frame
+            if beside:
+                wx, wy, ww, wh = wizard_frame
+                hx, hy, hw, hh = help_window.frame
+                self.assertTrue(hx >= wx + ww or hx + hw <= wx,
+                                f"the help {help_window.frame} over the wizard {wizard_frame}")
+                self.assertEqual(hy, max(0, min(wy, height - hh)), "the help's top by the wizard's")
+            else:
+                # As from the menu: centred over the main window, kept on the screen.
+                mx, my, mw, mh = main.frame
+                hx, hy, hw, hh = help_window.frame
+                self.assertLessEqual(abs((hx + hw / 2) - max(hw / 2, min(width - hw / 2, mx + mw / 2))),
+                                     2, f"the help {help_window.frame} not over {main.frame}")
+            session.keys("Escape")
+            Help(program).wait_closed()
+
+            S.set_text(wizard.number(), "2")
+            wizard.next(3)
+            wizard.write_lots(["甲", "乙"])
+            wizard.next(4)
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts=WIZARD)
+            tray = Tray(program)
+            session.press(tray.menu(MENU_HELP))
+            Help(program).wait_open()
+            framed("help from the menu", HELP_TITLE, fits=True)
+            session.shot("help-from-the-menu")
+            session.press(tray.menu(ABOUT_TITLE))
+            program.wait_window("the about window", name=ABOUT_TITLE)
+            framed("about window", ABOUT_TITLE)
+            session.shot("about")
+            session.log(f"{screen} at {scale}: {placed}")
+            for what in ("help from the wizard", "help from the menu"):
+                self.assertTrue(inside(placed[what], width, height), (what, placed[what]))
+
+    def test_640x480(self):
+        self.check("frames_640x480", "640x480x24", "1", beside=False)
+
+    def test_1024x768_at_2(self):
+        self.check("frames_1024x768_at_2", "1024x768x24", "2", beside=False)
+
+    def test_1920x1080(self):
+        self.check("frames_1920x1080", "1920x1080x24", "1", beside=True)
+
+
 def lot_at_the_bound(i):
     text = f"{i + 1}番目の籤、"
     while len(text) < LOT_LENGTH:
@@ -83,12 +180,13 @@ def lot_at_the_bound(i):
 class BoxesOnScreen(unittest.TestCase):
     """The warning, a tally of ten lots as long as a lot may be and the
     answer with one of them lie wholly on a small screen and on a magnified
-    one, and tell their whole text."""
+    one, frame and all where a window manager frames them, and tell their
+    whole text."""
 
-    def check(self, name, screen, scale):
+    def check(self, name, screen, scale, window_manager=False):
         width, height = (int(n) for n in screen.split("x")[:2])
         lots = [lot_at_the_bound(i) for i in range(10)]
-        with S.Session(name, screen=screen) as session:
+        with S.Session(name, screen=screen, window_manager=window_manager) as session:
             program = session.launch(QT_SCALE_FACTOR=scale)
             wizard = Wizard(program)
             wizard.wait_page(1)
@@ -99,11 +197,20 @@ class BoxesOnScreen(unittest.TestCase):
             placed = {}
 
             def on_screen(found, what):
-                rect = session.wait_until(f"the X window of {what}",
-                                          lambda: program.x_window(found.title)).rect
-                placed[what] = rect
-                session.shot(what)
-                self.assertTrue(inside(rect, width, height), (what, rect))
+                def settled():
+                    if not window_manager:
+                        window = program.x_window(found.title)
+                        return window and window.rect
+                    window = program.managed_window(found.title)
+                    if window is None or window.extents is None:
+                        return None
+                    return window.frame if inside(window.frame, width, height) else None
+                try:
+                    placed[what] = session.wait_until(f"{what} wholly on the screen", settled,
+                                                      timeout=20)
+                finally:
+                    session.shot(what)
+                self.assertTrue(inside(placed[what], width, height), (what, placed[what]))
 
             session.press(wizard.button(NEXT))
             warning = wait_box(program, "the warning")
@@ -135,6 +242,9 @@ class BoxesOnScreen(unittest.TestCase):
 
     def test_1024x768_at_2(self):
         self.check("boxes_1024x768_at_2", "1024x768x24", "2")
+
+    def test_framed_640x480(self):
+        self.check("boxes_framed_640x480", "640x480x24", "1", window_manager=True)
 
 
 if __name__ == "__main__":
