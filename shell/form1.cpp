@@ -26,6 +26,9 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+#include <limits>
+
 using namespace TrayGeometry;
 
 namespace {
@@ -70,6 +73,9 @@ Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     // F1 helps without the menu showing a shortcut key.
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
+    m_stopPlayback = new QShortcut(Qt::Key_Escape, this);
+    m_stopPlayback->setEnabled(false);
+    connect(m_stopPlayback, &QShortcut::activated, this, [this] { m_tray.StopPlayback(); });
 
     OnFirstShow(this, [this] {
         adjustSize();
@@ -94,6 +100,12 @@ void Form1::CreateMenu()
     menustart->setObjectName(QStringLiteral("menustart"));
     menukamikuzi = menustart->addAction(tr("神籤ウイザード...(&K)"));
     menukamikuzi->setObjectName(QStringLiteral("menukamikuzi"));
+    menuonaji = menustart->addAction(tr("同じ籤でもう一度(&A)"));
+    menuonaji->setObjectName(QStringLiteral("menuonaji"));
+    menuonaji->setEnabled(false);
+    menunozoite = menustart->addAction(tr("答えを除いてもう一度(&R)"));
+    menunozoite->setObjectName(QStringLiteral("menunozoite"));
+    menunozoite->setEnabled(false);
     menustart->addSeparator()->setObjectName(QStringLiteral("line"));
     menuend = menustart->addAction(tr("終了(&E)"));
     menuend->setObjectName(QStringLiteral("menuend"));
@@ -107,6 +119,8 @@ void Form1::CreateMenu()
     menuversion->setObjectName(QStringLiteral("menuversion"));
 
     connect(menukamikuzi, &QAction::triggered, this, &Form1::MenukamikuziClick);
+    connect(menuonaji, &QAction::triggered, this, &Form1::MenuonajiClick);
+    connect(menunozoite, &QAction::triggered, this, &Form1::MenunozoiteClick);
     connect(menuend, &QAction::triggered, this, &Form1::MenuendClick);
     connect(menuhelp, &QAction::triggered, this, &Form1::MenuhelpClick);
     connect(menuversion, &QAction::triggered, this, &Form1::MenuversionClick);
@@ -156,6 +170,55 @@ void Form1::MenukamikuziClick()
 {
     m_tray.NewLottery();
     ShowWizard(WizardMode::Modeless);
+}
+
+void Form1::MenuonajiClick()
+{
+    m_tray.AskAgain(Tray::Again::SameLots);
+}
+
+void Form1::MenunozoiteClick()
+{
+    m_tray.AskAgain(Tray::Again::WithoutAnswer);
+}
+
+void Form1::TakeOverFromWizard()
+{
+    // The lottery comes from elsewhere: the wizard ends as Finish would,
+    // without ending the program, and play goes on here.
+    if (m_wizard && !m_wizard->isHidden())
+        m_wizard->CloseAsFinished();
+    raise();
+    activateWindow();
+}
+
+namespace {
+std::int16_t Whole(int n)
+{
+    return std::int16_t(std::clamp(n, int(std::numeric_limits<std::int16_t>::min()),
+                                   int(std::numeric_limits<std::int16_t>::max())));
+}
+}  // namespace
+
+void Form1::AskAgain(const LotteryRecord& lottery)
+{
+    TakeOverFromWizard();
+    m_tray.AskAgain(lottery.question, lottery.lots, Whole(lottery.decideCount), lottery.id);
+}
+
+void Form1::PlayBack(const LotteryRecord& lottery)
+{
+    TakeOverFromWizard();
+    Tray::Playback playback;
+    playback.question = lottery.question;
+    playback.lotNames = lottery.lots;
+    playback.decideCount = Whole(lottery.decideCount);
+    playback.trayOffset = Whole(lottery.trayOffset);
+    playback.seed = lottery.seed;
+    for (const Press& press : lottery.presses)
+        playback.presses << press.index;
+    playback.journalId = lottery.id;
+    m_tray.PlayBack(playback);
 }
 
 void Form1::MenuendClick()
@@ -251,13 +314,36 @@ void Form1::ShowLot(int i, bool visible, const QString& text, bool answer)
 void Form1::DescribeAnswer()
 {
     // Where a screen reader asks where it is, it hears the answer, which the
-    // keyboard cannot reach on the tray itself.
+    // keyboard cannot reach on the tray itself; and first, that what it sees
+    // is a playback.
     QStringList answers;
     for (int i = 0; i < Module1::MaxLots; ++i)
         if (m_lotAnswer[i])
             answers << m_lotText[i];
-    setAccessibleDescription(answers.isEmpty() ? QString()
-                                               : tr("神の答え：") + answers.join(tr("、")));
+    QStringList said;
+    if (m_playback == Playback::Playing)
+        said << tr("再現中です。伺い帳の籤を記録どおりに揺らしています。"
+                   "Esc キーか「自動」で止まります。");
+    else if (m_playback == Playback::Ended)
+        said << tr("伺い帳の籤の再現です。新しい神籤を始めるまで盆は揺らせません。");
+    if (!answers.isEmpty())
+        said << tr("神の答え：") + answers.join(tr("、"));
+    setAccessibleDescription(said.join(QLatin1Char(' ')));
+}
+
+void Form1::ShowTitle()
+{
+    switch (m_playback) {
+    case Playback::None:
+        setWindowTitle(tr("ソラリム"));
+        break;
+    case Playback::Playing:
+        setWindowTitle(tr("ソラリム　－ 再現中"));
+        break;
+    case Playback::Ended:
+        setWindowTitle(tr("ソラリム　－ 再現終了"));
+        break;
+    }
 }
 
 void Form1::StackLots()
@@ -314,4 +400,23 @@ void Form1::ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled
 void Form1::FocusCommand1(int i)
 {
     Command1.at(i)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::ShowAskAgain(bool sameLots, bool withoutAnswer)
+{
+    menuonaji->setEnabled(sameLots);
+    menunozoite->setEnabled(withoutAnswer);
+}
+
+void Form1::ShowPlayback(Playback mark)
+{
+    if (mark == m_playback)
+        return;
+    m_playback = mark;
+    ShowTitle();
+    DescribeAnswer();
+    m_stopPlayback->setEnabled(mark == Playback::Playing);
+    // The rock buttons are the playback's; the keys go to what stops it.
+    if (mark == Playback::Playing)
+        Command2->setFocus(Qt::OtherFocusReason);
 }

@@ -33,6 +33,9 @@
 
 namespace {
 
+// The most characters a question holds.
+constexpr int QuestionLength = 1000;
+
 bool InCountRange(int n)
 {
     return n >= 2 && n <= 10;
@@ -182,6 +185,26 @@ void Form2::CreateControls()
         Text2[i] = field;
     }
 
+    // The question is asked on the last page, where it may also stay unwritten.
+    Label2 = new QLabel(tr("お伺い（書かなくてもかまいません）"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Twips::Rect(1440, 2160, 4695, 300));
+    Label2->setFont(UiFont(Face::Gothic, 9));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->hide();
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setGeometry(Twips::Rect(1440, 2520, 4695, 375));
+    Text3->setFont(UiFont(Face::Gothic, 11.25, true));
+    Text3->setAccessibleName(tr("お伺いの言葉"));
+    Text3->setAccessibleDescription(Label2->text());
+    // One line, and a sentence's length: a field of a whole book's text
+    // takes seconds to lay out at each key.
+    Text3->setMaxLength(QuestionLength);
+    Text3->setValidator(new OneLine(Text3));
+    Label2->setBuddy(Text3);
+    Text3->hide();
+
     // Line2 lies over the lower row of Line1: a dark line with a light one below.
     Line1 = new RuleLine(QPalette::WindowText, this);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -229,6 +252,7 @@ void Form2::CreateControls()
     for (QLineEdit* field : Text2)
         chain(field);
     chain(VScroll1);
+    chain(Text3);
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3Click);
@@ -306,6 +330,12 @@ void Form2::SetNumberEntryVisible(bool visible)
 {
     Text1->setVisible(visible);
     VScroll1->setVisible(visible);
+}
+
+void Form2::SetQuestionVisible(bool visible)
+{
+    Label2->setVisible(visible);
+    Text3->setVisible(visible);
 }
 
 void Form2::SetLotFieldsVisible(bool visible)
@@ -410,6 +440,7 @@ bool Form2::NextPage()
     case 4:
         m_page = 5;
         SetNumberEntryVisible(false);
+        SetQuestionVisible(true);
         Command4->setEnabled(true);
         Command3->setEnabled(false);
         break;
@@ -450,6 +481,7 @@ void Form2::PreviousPage()
         break;
     case 5:
         m_page = 4;
+        SetQuestionVisible(false);
         SetNumberEntryVisible(true);
         Command4->setEnabled(false);
         Command3->setEnabled(true);
@@ -475,8 +507,14 @@ void Form2::Command4Click()
     for (int i = 0; i < LotFieldCount(); ++i)
         lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    emit LotteryWritten(lotNames, WholeValue(Text1->text()));
+    emit LotteryWritten(lotNames, WholeValue(Text1->text()), Text3->text());
     ++m_page;
+    close();
+}
+
+void Form2::CloseAsFinished()
+{
+    m_page = 6;
     close();
 }
 

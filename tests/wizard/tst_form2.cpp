@@ -69,10 +69,11 @@ struct Rig {
     Form2* newForm()
     {
         auto* wizard = new Form2(desktop);
-        QObject::connect(wizard, &Form2::LotteryWritten, wizard,
-                         [this](const QStringList& names, std::int16_t decide) {
-                             tray.StartLottery(names, decide);
-                         });
+        QObject::connect(
+            wizard, &Form2::LotteryWritten, wizard,
+            [this](const QStringList& names, std::int16_t decide, const QString& question) {
+                tray.StartLottery(names, decide, question);
+            });
         QObject::connect(wizard, &Form2::Finished, wizard, [this] { tray.WizardFinished(); });
         return wizard;
     }
@@ -828,7 +829,7 @@ void TstForm2::tabOrder_data()
                                                 "Text2_2",  "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
-    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
+    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Text3", "Command2", "Command4"};
 }
 
 void TstForm2::tabOrder()
