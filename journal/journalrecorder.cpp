@@ -4,6 +4,9 @@
 
 #include "journalrecorder.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 Origin Stored(LotteryRecorder::Origin origin)
@@ -19,6 +22,12 @@ Origin Stored(LotteryRecorder::Origin origin)
         break;
     }
     return Origin::Wizard;
+}
+
+std::int16_t Whole(int n)
+{
+    return std::int16_t(std::clamp(n, int(std::numeric_limits<std::int16_t>::min()),
+                                   int(std::numeric_limits<std::int16_t>::max())));
 }
 
 Ending Stored(LotteryRecorder::Ending why)
@@ -92,4 +101,19 @@ void JournalRecorder::Ended(Ending why)
         return;
     m_journal.Ended(m_playing, Stored(why));
     m_playing = 0;
+}
+
+Tray::Playback PlaybackOf(const LotteryRecord& lottery)
+{
+    Tray::Playback playback;
+    playback.question = lottery.question;
+    playback.lotNames = lottery.lots;
+    playback.decideCount = Whole(lottery.decideCount);
+    playback.trayOffset = Whole(lottery.trayOffset);
+    playback.seed = lottery.seed;
+    playback.presses.reserve(lottery.presses.size());
+    for (const Press& press : lottery.presses)
+        playback.presses << press.index;
+    playback.journalId = lottery.id;
+    return playback;
 }

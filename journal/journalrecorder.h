@@ -6,6 +6,7 @@
 
 #include "journal.h"
 #include "lotteryrecorder.h"
+#include "tray.h"
 
 #include <QObject>
 
@@ -35,3 +36,7 @@ private:
     LotteryId m_playing = 0;  // the lottery being recorded, or 0
     LotteryId m_last = 0;     // the lottery recorded last, ended or not
 };
+
+// A kept lottery as the tray plays it back. Numbers outside what the tray
+// holds are brought to its bounds.
+Tray::Playback PlaybackOf(const LotteryRecord& lottery);

@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "journalrecorder.h"
 #include "pictures.h"
 #include "placement.h"
 #include "pushbutton.h"
@@ -25,9 +26,6 @@
 #include <QShortcut>
 #include <QToolTip>
 #include <QWindow>
-
-#include <algorithm>
-#include <limits>
 
 using namespace TrayGeometry;
 
@@ -192,33 +190,17 @@ void Form1::TakeOverFromWizard()
     activateWindow();
 }
 
-namespace {
-std::int16_t Whole(int n)
-{
-    return std::int16_t(std::clamp(n, int(std::numeric_limits<std::int16_t>::min()),
-                                   int(std::numeric_limits<std::int16_t>::max())));
-}
-}  // namespace
-
 void Form1::AskAgain(const LotteryRecord& lottery)
 {
     TakeOverFromWizard();
-    m_tray.AskAgain(lottery.question, lottery.lots, Whole(lottery.decideCount), lottery.id);
+    const Tray::Playback kept = PlaybackOf(lottery);
+    m_tray.AskAgain(kept.question, kept.lotNames, kept.decideCount, kept.journalId);
 }
 
 void Form1::PlayBack(const LotteryRecord& lottery)
 {
     TakeOverFromWizard();
-    Tray::Playback playback;
-    playback.question = lottery.question;
-    playback.lotNames = lottery.lots;
-    playback.decideCount = Whole(lottery.decideCount);
-    playback.trayOffset = Whole(lottery.trayOffset);
-    playback.seed = lottery.seed;
-    for (const Press& press : lottery.presses)
-        playback.presses << press.index;
-    playback.journalId = lottery.id;
-    m_tray.PlayBack(playback);
+    m_tray.PlayBack(PlaybackOf(lottery));
 }
 
 void Form1::MenuendClick()
