@@ -1298,8 +1298,8 @@ void TstTray::recorderHearsEveryEnding_data()
     const QString start = QStringLiteral("start");
     QTest::newRow("wizard menu command")
         << RigStep([](Rig& r) { r.tray.NewLottery(); }) << QStringList{endNew};
-    QTest::newRow("Finish again")
-        << RigStep([=](Rig& r) { r.tray.StartLottery(lots, 2); }) << QStringList{endNew, start};
+    QTest::newRow("Finish again") << RigStep([=](Rig& r) { r.tray.StartLottery(lots, 2); })
+                                  << QStringList{endNew, start};
     QTest::newRow("同じ籤でもう一度")
         << RigStep([](Rig& r) { r.tray.AskAgain(Tray::Again::SameLots); })
         << QStringList{endNew, start};
@@ -1313,11 +1313,10 @@ void TstTray::recorderHearsEveryEnding_data()
         playback.presses = {0, 1};
         r.tray.PlayBack(playback);
     }) << QStringList{endNew};
-    QTest::newRow("main window closed")
-        << RigStep([](Rig& r) { r.tray.WindowClosed(); }) << QStringList{QStringLiteral("end window")};
-    QTest::newRow("program ended")
-        << RigStep([](Rig& r) { r.tray.ProgramEnding(); })
-        << QStringList{QStringLiteral("end program")};
+    QTest::newRow("main window closed") << RigStep([](Rig& r) { r.tray.WindowClosed(); })
+                                        << QStringList{QStringLiteral("end window")};
+    QTest::newRow("program ended") << RigStep([](Rig& r) { r.tray.ProgramEnding(); })
+                                   << QStringList{QStringLiteral("end program")};
 }
 
 void TstTray::recorderHearsEveryEnding()
@@ -1433,8 +1432,8 @@ void TstTray::askAgainWithoutAnswerRanksEveryLot()
         const LotteryRecorder::Start& start = recorder.starts[n];
         // The lots other than the answers so far, in their order.
         QCOMPARE(start.lots, left);
-        QCOMPARE(start.origin, n == 0 ? LotteryRecorder::Origin::Wizard
-                                      : LotteryRecorder::Origin::WithoutAnswer);
+        QCOMPARE(start.origin,
+                 n == 0 ? LotteryRecorder::Origin::Wizard : LotteryRecorder::Origin::WithoutAnswer);
         QCOMPARE(start.question, QStringLiteral("順番は"));
         QCOMPARE(start.decideCount, 2);
         left.removeOne(ranked[n]);
@@ -1642,8 +1641,7 @@ void TstTray::playbackStops_data()
     const int ended = int(TrayView::Playback::Ended);
     QTest::newRow("Esc") << RigStep([](Rig& r) { r.tray.StopPlayback(); }) << ended;
     QTest::newRow("the auto button") << RigStep([](Rig& r) { r.tray.Command2Click(); }) << ended;
-    QTest::newRow("main window closed")
-        << RigStep([](Rig& r) { r.tray.WindowClosed(); }) << ended;
+    QTest::newRow("main window closed") << RigStep([](Rig& r) { r.tray.WindowClosed(); }) << ended;
     QTest::newRow("wizard menu command")
         << RigStep([](Rig& r) { r.tray.NewLottery(); }) << int(TrayView::Playback::None);
 }
