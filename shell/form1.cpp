@@ -246,7 +246,7 @@ void Form1::CreateControls(QWidget* client)
     Command1[1]->setAccessibleName(tr("盆を右に揺らす"));
     Command2 = MakeButton(client, QStringLiteral("Command2"), tr("自動"),
                           Twips::Rect(3960, 120, 615, 495));
-    Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+    DescribeCommand2();
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
 
@@ -311,6 +311,18 @@ void Form1::DescribeAnswer()
     if (!answers.isEmpty())
         said << tr("神の答え：") + answers.join(tr("、"));
     setAccessibleDescription(said.join(QLatin1Char(' ')));
+}
+
+void Form1::DescribeCommand2()
+{
+    // During a playback it stops the playback, whatever its caption says.
+    if (m_playback == Playback::Playing) {
+        Command2->setAccessibleDescription(tr("再現を止める"));
+        Command2->setToolTip(tr("再現を止めます（Esc キーでも止まります）"));
+    } else {
+        Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+        Command2->setToolTip(QString());
+    }
 }
 
 void Form1::ShowTitle()
@@ -398,6 +410,7 @@ void Form1::ShowPlayback(Playback mark)
     ShowTitle();
     DescribeAnswer();
     m_stopPlayback->setEnabled(mark == Playback::Playing);
+    DescribeCommand2();
     // The rock buttons are the playback's; the keys go to what stops it.
     if (mark == Playback::Playing)
         Command2->setFocus(Qt::OtherFocusReason);

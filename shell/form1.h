@@ -86,6 +86,7 @@ private:
     void DrawLot(int i);
     void DescribeAnswer();
     void ShowTitle();
+    void DescribeCommand2();
     void TakeOverFromWizard();
 
     Tray& m_tray;

@@ -194,8 +194,9 @@ void TstAskAgain::sameLotsByAccessKeys()
     QTRY_COMPARE(QApplication::focusWidget(), rig.button("Command1_0"));
     QVERIFY(rig.button("Command2")->isEnabled());
     // Space rocks, as after Finish.
+    const int offset = rig.tray.State().TrayOffset;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(int(rig.tray.State().TrayOffset), -50);
+    QCOMPARE(int(rig.tray.State().TrayOffset), offset - 50);
 }
 
 void TstAskAgain::askAgainClosesWizard_data()
@@ -271,6 +272,7 @@ void TstAskAgain::playBackOnTheMainWindow()
     QVERIFY(!rig.button("Command1_1")->isEnabled());
     QVERIFY(rig.button("Command2")->isEnabled());
     QCOMPARE(QApplication::focusWidget(), rig.button("Command2"));
+    QCOMPARE(rig.button("Command2")->accessibleDescription(), QStringLiteral("再現を止める"));
     QVERIFY(!rig.offered("menunozoite"));
 
     while (rig.tray.PlayingBack())
@@ -289,6 +291,8 @@ void TstAskAgain::playBackOnTheMainWindow()
              qPrintable(description));
     for (const char* name : {"Command1_0", "Command1_1", "Command2"})
         QVERIFY2(!rig.button(name)->isEnabled(), name);
+    QCOMPARE(rig.button("Command2")->accessibleDescription(),
+             QStringLiteral("盆をひとりでに揺らすかどうかを切り替える"));
     // Asked again from what was played back.
     QVERIFY(rig.offered("menuonaji"));
     QVERIFY(rig.offered("menunozoite"));
