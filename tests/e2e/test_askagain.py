@@ -16,7 +16,7 @@ from solarim import (AUTO, MENU_SAME_LOTS, MENU_WITHOUT_ANSWER, ROCK_LEFT, ROCK_
 FALL_TIMEOUT = 240
 # Origins and endings as the journal keeps them.
 WIZARD, SAME_LOTS, WITHOUT_ANSWER = 0, 1, 2
-ANSWERED = 1
+ANSWERED, PROGRAM_ENDED = 1, 2
 
 
 def play_to_answer(session, program, tray, lots, prefix):
@@ -88,9 +88,21 @@ class SameLots(unittest.TestCase):
                 self.assertEqual(sum(1 for lot, _ in k["falls"] if lot == k["answer"]), 2)
             self.assertNotEqual(kept[0]["seed"], kept[1]["seed"])
 
+            # Asked once more, rocked once, and the program left by 終了: the
+            # lottery is kept as unfinished, its press with it.
             tray.activate()
+            session.keys("alt+s", "a")
+            wait_new_lottery(session, tray, lots)
+            session.keys("space")
+            session.wait_until("a rock to the left",
+                               lambda: not S.enabled(tray.button(ROCK_LEFT)))
             session.keys("alt+s", "e")
             self.assertEqual(program.exit_code(), 0)
+            kept = program.journal().lotteries()
+            self.assertEqual(len(kept), 3)
+            self.assertEqual(kept[2]["ending"], PROGRAM_ENDED)
+            self.assertEqual(kept[2]["presses"], "L")
+            self.assertEqual(kept[2]["asked_again_from"], kept[1]["id"])
 
 
 class WithoutAnswer(unittest.TestCase):
