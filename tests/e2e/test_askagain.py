@@ -152,6 +152,29 @@ class WithoutAnswer(unittest.TestCase):
             self.assertEqual(program.exit_code(), 0)
 
 
+class RecordingOff(unittest.TestCase):
+    def test_setting_off(self):
+        """With journal/record off in the settings, a lottery plays as
+        always and nothing of it is kept."""
+        with S.Session("recording_off") as session:
+            folder = os.path.join(session.config_home, "solarim")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "solarim.conf"), "w") as f:
+                f.write("[journal]\nrecord=false\n")
+            program = session.launch()
+            wizard = Wizard(program)
+            tray = Tray(program)
+            wizard.walk(["右", "左"], question="記録しない")
+            tray.activate()
+            session.keys("space")
+            session.wait_until("a rock to the left",
+                               lambda: not S.enabled(tray.button(ROCK_LEFT)))
+            session.keys("alt+s", "e")
+            self.assertEqual(program.exit_code(), 0)
+            journal = program.journal()
+            self.assertEqual(journal.lotteries() if journal else [], [])
+
+
 class Killed(unittest.TestCase):
     def test_killed_mid_lottery(self):
         """Killed with SIGKILL while a tally box shows: every fall shown so
