@@ -19,6 +19,7 @@
 
 class Form2;
 class help_frm;
+class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -77,8 +78,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowHelp(QWidget* beside);
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
@@ -88,6 +91,9 @@ private:
     void ShowTitle();
     void DescribeCommand2();
     void TakeOverFromWizard();
+    void FocusAnswer(int i);
+    bool IsAnswer(const QObject* object) const;
+    static QString AnswerSaid(const QString& lots);
 
     Tray& m_tray;
     Desktop& m_desktop;
@@ -106,6 +112,7 @@ private:
     std::array<QLabel*, Module1::MaxLots> Image2{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Command2 = nullptr;
+    AutoNote* m_autoNote = nullptr;
 
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
@@ -113,4 +120,5 @@ private:
     Playback m_playback = Playback::None;
     // Esc stops a playback, and does nothing otherwise.
     QShortcut* m_stopPlayback = nullptr;
+    QPointer<QWidget> m_toldFocus;
 };

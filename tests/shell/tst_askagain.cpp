@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -51,6 +52,7 @@ struct Rig {
     {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }
+    QLabel* note() const { return form.findChild<QLabel*>(QStringLiteral("autoNote")); }
     bool offered(const char* name) const { return action(name)->isEnabled(); }
     // The menu's wizard, finished.
     void finish(const QStringList& lots, const QString& question = QString())
@@ -293,6 +295,12 @@ void TstAskAgain::playBackOnTheMainWindow()
         QVERIFY2(!rig.button(name)->isEnabled(), name);
     QCOMPARE(rig.button("Command2")->accessibleDescription(),
              QStringLiteral("盆をひとりでに揺らすかどうかを切り替える"));
+    // Said as it ends; the keys come to the answer played back, as after play.
+    QCOMPARE(rig.note()->accessibleName(), QStringLiteral("再現が終わりました"));
+    QVERIFY(rig.note()->isVisible());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->accessibleName(), QStringLiteral("神の答え：") + rig.answered());
     // Asked again from what was played back.
     QVERIFY(rig.offered("menuonaji"));
     QVERIFY(rig.offered("menunozoite"));
@@ -339,6 +347,8 @@ void TstAskAgain::playBackStops()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(!rig.tray.PlayingBack());
     QCOMPARE(rig.form.windowTitle(), QStringLiteral("ソラリム　－ 再現終了"));
+    // What stopped is the playback, not auto.
+    QCOMPARE(rig.note()->accessibleName(), QStringLiteral("再現が終わりました"));
     TrayTimerProbe::PlaybackTick(rig.tray);
     QCOMPARE(int(rig.tray.State().TrayOffset), -50);
     QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
