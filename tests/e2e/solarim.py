@@ -50,6 +50,9 @@ FILL_EVERY_LOT = "籤は全て記入してください！"
 MENU_START = "開始(S)"
 MENU_WIZARD = "神籤ウイザード...(K)"
 MENU_EXIT = "終了(E)"
+MENU_SAME_LOTS = "同じ籤でもう一度(A)"
+MENU_WITHOUT_ANSWER = "答えを除いてもう一度(R)"
+QUESTION = "お伺いの言葉"
 MENU_JOURNAL = "伺い帳...(J)"
 # Page 1's button to the journal.
 JOURNAL_BUTTON = "伺い帳...(J)"
@@ -211,8 +214,9 @@ class Wizard:
                                 lambda: [S.text(f) for f in fields] == list(lots))
         return fields
 
-    def walk(self, lots, decide="2", shot_prefix="wizard"):
-        """From page 1 to Finish, with a screenshot of every page."""
+    def walk(self, lots, decide="2", shot_prefix="wizard", question=None):
+        """From page 1 to Finish, with a screenshot of every page; the
+        question written on page 5 if there is one."""
         shot = self.session.shot
         self.wait_page(1)
         shot(f"{shot_prefix}-page1")
@@ -229,6 +233,11 @@ class Wizard:
             self.set_number(decide)
         shot(f"{shot_prefix}-page4")
         self.next(5)
+        if question is not None:
+            field = self.control("text", QUESTION)
+            S.set_text(field, question)
+            self.session.wait_until("the question to be written",
+                                    lambda: S.text(field) == question)
         shot(f"{shot_prefix}-page5")
         self.session.press(self.button(FINISH))
         self.program.wait_gone("the wizard", starts=WIZARD)
@@ -392,8 +401,7 @@ def seed_journal(session, lotteries):
     import json
     import os
     import subprocess
-    data, _ = session.data_home()
-    folder = os.path.join(data, "solarim")
+    folder = os.path.join(session.data_home, "solarim")
     os.makedirs(folder, exist_ok=True)
     subprocess.run([os.environ["SOLARIM_SEED_JOURNAL"], os.path.join(folder, "journal.sqlite")],
                    input=json.dumps(lotteries).encode(), check=True, timeout=S.WAIT)

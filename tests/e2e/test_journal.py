@@ -124,9 +124,8 @@ class ByKeyboard(unittest.TestCase):
 class BrokenAtStart(unittest.TestCase):
     def test_one_box_and_a_new_journal(self):
         with S.Session("journal_broken") as session:
-            data, _ = session.data_home()
-            folder = os.path.join(data, "solarim")
-            os.makedirs(folder)
+            folder = os.path.join(session.data_home, "solarim")
+            os.makedirs(folder, mode=0o700)
             garbage = bytes((i * 37 + 11) % 256 for i in range(8192))
             with open(os.path.join(folder, "journal.sqlite"), "wb") as f:
                 f.write(garbage)
