@@ -16,6 +16,7 @@
 #include "journalfixture.h"
 #include "journalmodel.h"
 #include "journalnotices.h"
+#include "journalrecorder.h"
 #include "pictures.h"
 #include "programrig.h"
 #include "startupchecks.h"
@@ -87,6 +88,16 @@ void AnswerQuestion(QMessageBox::StandardButton button, Asked* asked)
     });
 }
 
+// Rows chosen in the window's table, as clicks with Ctrl would choose them.
+void Choose(journal_frm* window, const QList<int>& rows)
+{
+    QItemSelectionModel* selection = window->Table1->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(window->Model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 // The lots and questions of the journal's lotteries, oldest first.
 struct Seeded {
     QStringList lots;
@@ -129,14 +140,7 @@ struct WindowRig {
         QCoreApplication::processEvents();
         return window;
     }
-    void select(const QList<int>& rows)
-    {
-        QItemSelectionModel* selection = window->Table1->selectionModel();
-        selection->clearSelection();
-        for (int row : rows)
-            selection->select(window->Model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    void select(const QList<int>& rows) { Choose(window, rows); }
     QStringList lotsColumn() const
     {
         QStringList column;
@@ -185,6 +189,8 @@ private slots:
     void noticeWaitsForProgram();
     void menuOpensJournal();
     void wizardOpensJournalOverModal();
+    void askAgainEndsStartupWizard();
+    void playBackOnMainWindow();
     void helpKnowsJournal_data();
     void helpKnowsJournal();
 
@@ -971,6 +977,93 @@ void TstJournalWindow::wizardOpensJournalOverModal()
     // Once the wizard has gone, the journal stands on its own.
     QCoreApplication::processEvents();
     QVERIFY(seen->isVisible());
+    rig.form.SetJournal(nullptr);
+}
+
+void TstJournalWindow::askAgainEndsStartupWizard()
+{
+    // この籤でもう一度 from the journal opened over the modal start-up wizard:
+    // the wizard ends as Finish would, without ending the program, and the
+    // lottery chosen starts on the tray, recorded as asked again from it.
+    ProgramRig rig;
+    QTemporaryDir dir;
+    Journal journal(dir.filePath(QStringLiteral("journal.sqlite")));
+    journal.SetCommitWait(std::chrono::milliseconds::max());
+    JournalRecorder recorder(journal);
+    rig.tray.SetRecorder(&recorder);
+    PlayAnswered(journal,
+                 MakeStart({QStringLiteral("晴れ"), QStringLiteral("雨"), QStringLiteral("曇り")},
+                           QStringLiteral("遠足は"), 3));
+    rig.form.SetJournal(&journal);
+    Settle(journal);
+    rig.random.pushScatter(3);
+    QPointer<journal_frm> seen;
+    bool wizardEnded = false;
+    QTimer::singleShot(0, &rig.form, [&] {
+        QPointer<Form2> wizard = rig.form.Wizard();
+        wizard->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+        seen = rig.form.JournalWindow();
+        QVERIFY(seen);
+        QCOMPARE(seen->Chosen()->id, qint64(1));
+        seen->Command1->click();
+        wizardEnded = !wizard || wizard->isHidden();
+        // Left open, it would hold the test in its modal loop.
+        if (!wizardEnded)
+            FinishWizard(wizard, {QStringLiteral("甲"), QStringLiteral("乙")});
+    });
+    rig.form.ShowWizard(Form1::WizardMode::Modal);
+    ProgramRig::settle();
+    QVERIFY(wizardEnded);
+    QVERIFY(!rig.form.Wizard());
+    QCOMPARE(rig.desktop.ends, 0);
+    const Module1& state = rig.tray.State();
+    QCOMPARE(state.LastLot, 2);
+    QCOMPARE(state.LotNames[0], QStringLiteral("晴れ"));
+    QCOMPARE(state.LotNames[2], QStringLiteral("曇り"));
+    QCOMPARE(int(state.DecideCount), 3);
+    QVERIFY(rig.button("Command1_0")->isEnabled());
+    QVERIFY(!rig.random.exhausted);
+
+    // The window lists it at the top: asked again from the first, a second asking.
+    Settle(journal);
+    QVERIFY(seen);
+    QCOMPARE(seen->Model()->rowCount(), 2);
+    QCOMPARE(seen->Model()->index(0, JournalModel::Note).data().toString(),
+             QStringLiteral("2度目"));
+    Choose(seen, {0});
+    QVERIFY2(seen->Text1->toPlainText().contains(
+                 QStringLiteral("由来：伺い帳からこの籤でもう一度（1番の籤から）")),
+             qPrintable(seen->Text1->toPlainText()));
+    QVERIFY(seen->Text1->toPlainText().contains(QStringLiteral("お伺い：遠足は")));
+    rig.tray.SetRecorder(nullptr);
+    rig.form.SetJournal(nullptr);
+}
+
+void TstJournalWindow::playBackOnMainWindow()
+{
+    ProgramRig rig;
+    QTemporaryDir dir;
+    Journal journal(dir.filePath(QStringLiteral("journal.sqlite")));
+    journal.SetCommitWait(std::chrono::milliseconds::max());
+    JournalRecorder recorder(journal);
+    rig.tray.SetRecorder(&recorder);
+    PlayAnswered(journal, MakeStart({QStringLiteral("甲"), QStringLiteral("乙")}));
+    rig.form.SetJournal(&journal);
+    Settle(journal);
+    rig.trigger("menujournal");
+    journal_frm* w = rig.form.JournalWindow();
+    rig.random.pushScatter(2);
+    w->Command2->click();
+    // Played on the main window, marked as a playback, recording nothing.
+    QVERIFY(rig.tray.PlayingBack());
+    QVERIFY2(rig.form.windowTitle().contains(QStringLiteral("再現")),
+             qPrintable(rig.form.windowTitle()));
+    QCOMPARE(rig.tray.State().LotNames[1], QStringLiteral("乙"));
+    rig.tray.StopPlayback();
+    Settle(journal);
+    QCOMPARE(w->Model()->rowCount(), 1);
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("journal.sqlite"))).size(), 1);
+    rig.tray.SetRecorder(nullptr);
     rig.form.SetJournal(nullptr);
 }
 
