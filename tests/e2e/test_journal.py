@@ -11,11 +11,17 @@ import os
 import unittest
 
 import session as S
-from solarim import (JOURNAL_BUTTON, JOURNAL_COLUMNS, JOURNAL_DETAIL, JOURNAL_RECORD,
-                     JOURNAL_TABLE, JOURNAL_TITLE, NEXT, JournalWindow, Wizard, box, close_box,
-                     seed_journal, unnamed, wait_box)
+from solarim import (AUTO, JOURNAL_ASK_AGAIN, JOURNAL_BUTTON, JOURNAL_COLUMNS, JOURNAL_DETAIL,
+                     JOURNAL_PLAY_BACK, JOURNAL_RECORD, JOURNAL_TABLE, JOURNAL_TITLE, MAIN_TITLE,
+                     NEXT, ROCK_LEFT, ROCK_RIGHT, WIZARD, Falls, JournalWindow, Tray, Wizard,
+                     answer_text, box, close_box, seed_journal, unnamed, wait_box)
 
 JOURNAL_BUTTONS = ["この籤でもう一度(A)", "再現(P)", "書き出し...(E)", "削除(D)", "すべて消去(C)"]
+FALL_TIMEOUT = 240
+PLAYING_BACK = MAIN_TITLE + "　－ 再現中"
+PLAYED_BACK = MAIN_TITLE + "　－ 再現終了"
+# As the journal keeps them.
+FROM_JOURNAL, ANSWERED = 3, 1
 
 LONG_LOT = "長い籤の言葉" * 20
 LOTTERIES = [
@@ -161,6 +167,107 @@ class BrokenAtStart(unittest.TestCase):
             self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
             self.assertEqual(os.stat(os.path.join(folder, "journal.sqlite")).st_mode & 0o777,
                              0o600)
+
+
+class RestartAndPlayBack(unittest.TestCase):
+    """A lottery played to its answer, the program ended and started again
+    on the same XDG_DATA_HOME: the journal lists it, and 再現 from the
+    start-up wizard plays it back, box for box, to the same answer."""
+
+    def test_listed_then_played_back(self):
+        lots = ["松", "竹", "梅"]
+        question = "今年の運勢は"
+        with S.Session("journal_restart") as session:
+            program = session.launch()
+            Wizard(program).walk(lots, question=question)
+            tray = Tray(program)
+            session.press(tray.button(AUTO))
+            played = Falls(program, lots, 2, shot_prefix="played-")
+            answer = played.play(FALL_TIMEOUT)
+            answered = answer.text
+            chosen = played.decided()
+            self.assertEqual(answered, answer_text(chosen))
+            close_box(program, answer)
+            session.wait_until("play to stop", lambda: not S.enabled(tray.button(ROCK_LEFT)))
+            tray.activate()
+            session.keys("alt+s", "e")
+            self.assertEqual(program.exit_code(), 0)
+
+            again = session.launch()
+            Wizard(again).wait_page(1)
+            session.keys("alt+j")
+            journal = JournalWindow(again)
+            journal.wait_open()
+            self.assertEqual(journal.row_names(), ["1"])
+            self.assertEqual(journal.column("お伺い"), [question])
+            self.assertEqual(journal.column("籤"), ["、".join(lots)])
+            self.assertEqual(journal.column("答え"), [chosen])
+            self.assertEqual(journal.column("落ちた回数"), [str(len(played.tallies))])
+            detail = journal.detail()
+            for lot, count in played.tallies[-1]:
+                self.assertIn(f"{count}回　{lot}", detail)
+            session.shot("listed")
+
+            # 再現 over the start-up wizard: the wizard ends as Finish would,
+            # and the main window plays the lottery back, marked as such.
+            session.press(journal.button(JOURNAL_PLAY_BACK))
+            again.wait_gone("the wizard", starts=WIZARD)
+            session.wait_until("the main window marked as playing back",
+                               lambda: again.window(name=PLAYING_BACK, role="frame")
+                               or again.window(name=PLAYED_BACK, role="frame"))
+            replayed = Falls(again, lots, 2, shot_prefix="replayed-")
+            answer = replayed.play(FALL_TIMEOUT)
+            self.assertEqual(replayed.tallies, played.tallies)
+            self.assertEqual(answer.text, answered)
+            close_box(again, answer)
+            again.wait_window("the playback's end", name=PLAYED_BACK, role="frame")
+            session.shot("played-back")
+            # A playback records nothing.
+            kept = again.journal().lotteries()
+            self.assertEqual(len(kept), 1, kept)
+
+
+class AskAgainOverWizard(unittest.TestCase):
+    """この籤でもう一度 in the journal opened over the start-up wizard: the
+    wizard ends, the lottery starts, and it is recorded as asked again."""
+
+    def test_ask_again_from_the_journal(self):
+        lots = ["晴れ", "雨", "曇り"]
+        with S.Session("journal_ask_again") as session:
+            seed_journal(session, [{"question": "遠足の日は", "lots": lots, "decide": 2,
+                                    "steps": ["LR:0", "lr:0"], "answer": 0}])
+            program = session.launch()
+            Wizard(program).wait_page(1)
+            session.keys("alt+j")
+            journal = JournalWindow(program)
+            journal.wait_open()
+            session.press(journal.button(JOURNAL_ASK_AGAIN))
+            program.wait_gone("the wizard", starts=WIZARD)
+            tray = Tray(program)
+            session.wait_until("the lottery asked again on the tray", lambda: tray.lots() == lots
+                               and all(S.enabled(tray.button(n))
+                                       for n in (ROCK_LEFT, ROCK_RIGHT, AUTO)))
+            # The wizard ended without ending the program.
+            self.assertTrue(program.alive())
+            session.wait_until("the journal to list it", lambda: journal.row_names() == ["2", "1"])
+            self.assertEqual(journal.column("備考"), ["2度目", ""])
+            self.assertEqual(journal.column("答え"), ["未決", "晴れ"])
+            session.shot("asked-again")
+
+            # Played to its answer, it is kept as asked again from the first.
+            tray.activate()
+            session.press(tray.button(AUTO))
+            falls = Falls(program, lots, 2, shot_prefix="asked-")
+            answer = falls.play(FALL_TIMEOUT)
+            close_box(program, answer)
+            session.wait_until("play to stop", lambda: not S.enabled(tray.button(ROCK_LEFT)))
+            kept = program.journal().lotteries()
+            self.assertEqual(len(kept), 2, kept)
+            self.assertEqual(kept[1]["origin"], FROM_JOURNAL)
+            self.assertEqual(kept[1]["asked_again_from"], kept[0]["id"])
+            self.assertEqual(kept[1]["question"], "遠足の日は")
+            self.assertEqual(kept[1]["ending"], ANSWERED)
+            self.assertEqual(kept[1]["lots"], lots)
 
 
 if __name__ == "__main__":
