@@ -435,7 +435,7 @@ void journal_frm::Command3Click()
     if (!rows.isEmpty()) {
         // Something is always chosen: which it is to be is asked.
         QMessageBox which(QMessageBox::Question, JournalWords::Title(),
-                          tr("選んだ%1件の籤だけを書き出しますか？"
+                          tr("選んだ%1件の籤だけを書き出しますか？\n"
                              "それとも伺い帳のすべてを書き出しますか？")
                               .arg(rows.size()),
                           QMessageBox::Cancel, this);

@@ -7,12 +7,14 @@ the keyboard alone, its table read with its column and row names; a broken
 journal found at start-up, told of once, kept aside, and a new one begun.
 Each test keeps its journal in the session's own XDG_DATA_HOME."""
 
+import csv
+import io
 import os
 import unittest
 
 import session as S
 from solarim import (AUTO, JOURNAL_ASK_AGAIN, JOURNAL_BUTTON, JOURNAL_COLUMNS, JOURNAL_DETAIL,
-                     JOURNAL_PLAY_BACK, JOURNAL_RECORD, JOURNAL_TABLE, JOURNAL_TITLE, MAIN_TITLE,
+                     JOURNAL_EXPORT, JOURNAL_PLAY_BACK, JOURNAL_RECORD, JOURNAL_TABLE, JOURNAL_TITLE, MAIN_TITLE,
                      NEXT, ROCK_LEFT, ROCK_RIGHT, WIZARD, Falls, JournalWindow, Tray, Wizard,
                      answer_text, box, close_box, seed_journal, unnamed, wait_box)
 
@@ -207,6 +209,34 @@ class RestartAndPlayBack(unittest.TestCase):
             for lot, count in played.tallies[-1]:
                 self.assertIn(f"{count}回　{lot}", detail)
             session.shot("listed")
+
+            # Exported whole, and read back as a spreadsheet would read it.
+            target = os.path.join(session.work, "伺い帳.csv")
+            session.press(journal.button(JOURNAL_EXPORT))
+            which = session.wait_until("the question of what to export", lambda: next(
+                (w for w in again.windows() if w.get_name() == JOURNAL_TITLE
+                 and S.find(w, role="push button", name="すべて(L)")), None))
+            session.shot("export-which")
+            self.assertIn("選んだ1件の籤だけを書き出しますか？",
+                          " ".join(n.get_name() for n in S.find_all(which, role="label")))
+            session.press(S.find(which, role="push button", name="すべて(L)"))
+            dialog = again.wait_window("the file dialog", name="伺い帳をすべて書き出す")
+            name = S.find(dialog, role="text")
+            self.assertTrue(S.text(name).startswith("伺い帳-"), S.text(name))
+            S.set_text(name, target)
+            session.keys("Return")
+            again.wait_gone("the file dialog", name="伺い帳をすべて書き出す")
+            with open(target, "rb") as f:
+                written = f.read()
+            self.assertTrue(written.startswith(b"\xef\xbb\xbf"))
+            rows = list(csv.DictReader(io.StringIO(written.decode("utf-8-sig"), newline="")))
+            self.assertEqual(len(rows), 1)
+            self.assertEqual(rows[0]["お伺い"], question)
+            self.assertEqual([rows[0][f"籤{i + 1}"] for i in range(3)], lots)
+            self.assertEqual(rows[0]["答え"], chosen)
+            kept = again.journal().lotteries()[0]
+            self.assertEqual(rows[0]["種"], f"0x{kept['seed'] & (2**64 - 1):016x}")
+            self.assertEqual(rows[0]["押した順"], kept["presses"])
 
             # 再現 over the start-up wizard: the wizard ends as Finish would,
             # and the main window plays the lottery back, marked as such.
