@@ -106,6 +106,7 @@ echo "== help"
 taskset -c "$pcore" "$build/bench/help/bench_help" --benchmark_repetitions="$help_runs" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$results/help.json" 2>/dev/null
 
+# Twice the runs for the start-up: the two differ by less than the spread.
 echo "== the journal: its window and the start-up, 100,000 lotteries against none"
 journals=$build/journals
 mkdir -p "$journals/empty/solarim" "$journals/large/solarim"
@@ -118,10 +119,10 @@ for size in empty large; do
 done
 python3 "$root/bench/shell/journalstart.py" --xwatch "$build/bench/shell/xwatch" \
   --solarim "$build/shell/solarim" --empty "$journals/empty" --large "$journals/large" \
-  --cpu "$pcore" --runs "$runs" --out "$results/journalstart-one-core.json"
+  --cpu "$pcore" --runs $((runs * 2)) --out "$results/journalstart-one-core.json"
 python3 "$root/bench/shell/journalstart.py" --xwatch "$build/bench/shell/xwatch" \
   --solarim "$build/shell/solarim" --empty "$journals/empty" --large "$journals/large" \
-  --runs "$runs" --out "$results/journalstart.json"
+  --runs $((runs * 2)) --out "$results/journalstart.json"
 
 echo "== fairness, $lotteries lotteries per lot count"
 taskset -c "$pcore" "$build/bench/tray/fairness" "$lotteries" >"$results/fairness.tsv"
