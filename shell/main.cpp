@@ -32,7 +32,6 @@ int main(int argc, char* argv[])
 
     const std::unique_ptr<QApplication> app = StartupChecks::OpenApplication(argc, argv);
     StartupChecks::LoadQtTranslations(*app);
-    StartupChecks::WarnIfNoJapaneseFont();
 
     // The lottery and the main window live as long as the program.
     ClockRandomSource random;
@@ -41,6 +40,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<Form1> main;
 
     new title_frm([&]() -> Form1& {
+        // Once the splash is on screen: the check asks about every family.
+        StartupChecks::WarnIfNoJapaneseFont();
         main = std::make_unique<Form1>(tray, random, desktop);
         return *main;
     });
