@@ -33,6 +33,14 @@ void PushButton::keyPressEvent(QKeyEvent* event)
         QPushButton::keyPressEvent(event);
 }
 
+void PushButton::changeEvent(QEvent* event)
+{
+    // A new style may take the place of the old one at the same address.
+    if (event->type() == QEvent::StyleChange)
+        m_faces.clear();
+    QPushButton::changeEvent(event);
+}
+
 PushButton::Look PushButton::LookOf(const QStyleOptionButton& option) const
 {
     return {style(),

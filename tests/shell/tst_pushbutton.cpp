@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <functional>
@@ -78,6 +80,10 @@ void TstPushButton::faceAsQtDrawsIt_data()
         p.setColor(QPalette::ButtonText, Qt::red);
         b->setPalette(p);
     }) << Change([](QPushButton* b) { b->setPalette(QPalette()); });
+    // Kept for the whole run: a widget's style must outlive it.
+    static QStyle* const windows = QStyleFactory::create(QStringLiteral("Windows"));
+    QTest::newRow("style") << Change([](QPushButton* b) { b->setStyle(windows); })
+                           << Change([](QPushButton* b) { b->setStyle(nullptr); });
     QTest::newRow("default") << Change([](QPushButton* b) { b->setDefault(true); })
                              << Change([](QPushButton* b) { b->setDefault(false); });
 }
