@@ -6,8 +6,10 @@
 
 # dist.sh <git> <source> <name> <tarball>: the source release, <tarball>,
 # holding exactly the files git tracks, as they are in the work tree, under
-# the folder <name>/. Owners, order and times are fixed (the last commit's),
-# so that a commit always gives the same tarball.
+# the folder <name>/. Owners, order, modes and times are fixed (rw-r--r--,
+# or rwxr-xr-x for a program; the last commit's time), so that a commit
+# always gives the same tarball, whatever the umask or the time of the
+# checkout it is made from.
 set -eu
 git=$1
 source=$2
@@ -31,8 +33,8 @@ list=$tarball.files
 "$git" -C "$source" ls-files -z >"$list"
 [ -s "$list" ] || { echo "dist: git tracks no file in $source" >&2; exit 1; }
 stamp=$("$git" -C "$source" log -1 --format=%ct)
-tar -C "$source" --no-recursion --sort=name \
-  --owner=0 --group=0 --numeric-owner --mode=go-w --mtime="@$stamp" \
+tar -C "$source" --format=gnu --no-recursion --sort=name \
+  --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX --mtime="@$stamp" \
   --transform="flags=r;s|^|$name/|" --null --files-from="$list" -cf "$tarball.tar"
 gzip -9n <"$tarball.tar" >"$tarball.tmp"
 rm -f "$list" "$tarball.tar"

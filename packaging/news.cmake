@@ -6,6 +6,7 @@
 #
 # solarim_read_news(<NEWS.md> <maintainer> <prefix>) sets, in the caller:
 #   <prefix>_VERSION, <prefix>_DATE  the newest release and its YYYY-MM-DD
+#   <prefix>_EPOCH                   that date, midnight UTC, in seconds since 1970
 #   <prefix>_CHANGELOG               the whole Debian changelog
 #   <prefix>_RELEASES                the <release> elements, newest first
 #
@@ -14,33 +15,58 @@
 # Anything before the first release, and HTML comments, are not read.
 # `Backticks` are dropped; the changelog is wrapped at 76 columns.
 
-# solarim_rfc2822_date(<out> <YYYY-MM-DD>): the date as a changelog trailer
-# writes it, at midnight UTC.
-function(solarim_rfc2822_date out date)
+# solarim_news_date(<what> <YYYY-MM-DD> <stamp> <epoch>): the date as a
+# changelog trailer writes it, at midnight UTC, and as seconds since 1970
+# (the SOURCE_DATE_EPOCH of the release). A date that is not in the calendar
+# stops the configuration; <what> names the release in the message.
+function(solarim_news_date what date stamp epoch)
   string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" ok "${date}")
   if(NOT ok)
-    message(FATAL_ERROR "NEWS.md: '${date}' is not a date YYYY-MM-DD")
+    message(FATAL_ERROR "${what}: '${date}' is not a date YYYY-MM-DD")
   endif()
-  set(year ${CMAKE_MATCH_1})
+  math(EXPR year "${CMAKE_MATCH_1}")
   math(EXPR month "${CMAKE_MATCH_2}")
   math(EXPR day "${CMAKE_MATCH_3}")
-  if(month LESS 1 OR month GREATER 12 OR day LESS 1 OR day GREATER 31)
-    message(FATAL_ERROR "NEWS.md: '${date}' is not a date YYYY-MM-DD")
+  set(months January February March April May June July August September October November December)
+  if(month LESS 1 OR month GREATER 12)
+    message(FATAL_ERROR "${what}: '${date}' is not a date: there is no month ${month}")
   endif()
-  # Sakamoto's day of the week, 0 for Sunday.
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  set(lengths 31 28 31 30 31 30 31 31 30 31 30 31)
   math(EXPR index "${month} - 1")
-  list(GET offsets ${index} offset)
+  list(GET lengths ${index} length)
+  math(EXPR by4 "${year} % 4")
+  math(EXPR by100 "${year} % 100")
+  math(EXPR by400 "${year} % 400")
+  if(month EQUAL 2 AND by4 EQUAL 0 AND (NOT by100 EQUAL 0 OR by400 EQUAL 0))
+    set(length 29)
+  endif()
+  list(GET months ${index} month_name)
+  if(day LESS 1 OR day GREATER length)
+    message(FATAL_ERROR "${what}: '${date}' is not a date: ${month_name} ${year} has ${length} days")
+  endif()
+
+  # Days since 1970-01-01 of the proleptic Gregorian calendar, counted in
+  # years that begin on 1 March so that a leap day ends its year.
   set(y ${year})
   if(month LESS 3)
     math(EXPR y "${y} - 1")
+    math(EXPR shifted "${month} + 9")
+  else()
+    math(EXPR shifted "${month} - 3")
   endif()
-  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  math(EXPR era "${y} / 400")
+  math(EXPR year_of_era "${y} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${shifted} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  # 1970-01-01 was a Thursday.
+  math(EXPR weekday "((${days} % 7) + 11) % 7")
   set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET weekdays ${weekday} weekday_name)
-  list(GET months ${index} month_name)
-  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+  string(SUBSTRING "${month_name}" 0 3 short_month)
+  math(EXPR seconds "${days} * 86400")
+  set(${stamp} "${weekday_name}, ${day} ${short_month} ${year} 00:00:00 +0000" PARENT_SCOPE)
+  set(${epoch} ${seconds} PARENT_SCOPE)
 endfunction()
 
 # Semicolons and brackets would split CMake's lists or stop them splitting;
@@ -102,6 +128,7 @@ endfunction()
 
 function(solarim_read_news news maintainer prefix)
   file(READ "${news}" content)
+  get_filename_component(name "${news}" NAME)
   string(REGEX REPLACE "<!--([^-]|-[^-]|--[^>])*-->" "" content "${content}")
   # One line per list element.
   solarim_news_encode(content "${content}")
@@ -112,6 +139,7 @@ function(solarim_read_news news maintainer prefix)
   set(releases)
   set(newest_version)
   set(newest_date)
+  set(newest_epoch)
   set(version)
   set(blocks)  # the blocks of the release being read: "p:" or "li:" and the text
   set(block "")
@@ -129,9 +157,12 @@ function(solarim_read_news news maintainer prefix)
     if(line MATCHES "^## ")
       if(version)
         if(NOT blocks)
-          message(FATAL_ERROR "NEWS.md: release ${version} says nothing")
+          message(FATAL_ERROR "${name}: release ${version} says nothing")
         endif()
-        solarim_rfc2822_date(stamp "${date}")
+        solarim_news_date("${name}, release ${version}" "${date}" stamp epoch)
+        if(version STREQUAL newest_version)
+          set(newest_epoch ${epoch})
+        endif()
         string(APPEND changelog "solarim (${version}) unstable<semicolon> urgency=medium\n\n")
         set(description)
         set(in_list FALSE)
@@ -175,7 +206,7 @@ function(solarim_read_news news maintainer prefix)
         break()
       endif()
       if(NOT line MATCHES "^## ([0-9][0-9A-Za-z.+~-]*) \\(([^)]*)\\)[ \t]*$")
-        message(FATAL_ERROR "NEWS.md: '${line}' is not a release heading '## <version> (<YYYY-MM-DD>)'")
+        message(FATAL_ERROR "${name}: '${line}' is not a release heading '## <version> (<YYYY-MM-DD>)'")
       endif()
       set(version ${CMAKE_MATCH_1})
       set(date ${CMAKE_MATCH_2})
@@ -201,12 +232,13 @@ function(solarim_read_news news maintainer prefix)
   endforeach()
 
   if(NOT newest_version)
-    message(FATAL_ERROR "NEWS.md: no release")
+    message(FATAL_ERROR "${name}: no release")
   endif()
   solarim_news_decode(changelog "${changelog}")
   solarim_news_decode(releases "${releases}")
   set(${prefix}_VERSION "${newest_version}" PARENT_SCOPE)
   set(${prefix}_DATE "${newest_date}" PARENT_SCOPE)
+  set(${prefix}_EPOCH "${newest_epoch}" PARENT_SCOPE)
   set(${prefix}_CHANGELOG "${changelog}" PARENT_SCOPE)
   set(${prefix}_RELEASES "${releases}" PARENT_SCOPE)
 endfunction()

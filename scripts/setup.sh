@@ -11,25 +11,36 @@ set -euo pipefail
 SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running need: Qt, its Japanese translations, the faces.
+# (libqt6gui6, which qt6-base-dev brings, holds the X11 platform plugin and
+# depends on its libraries.)
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libxkbcommon-x11-0 qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
-# What the tests need on top: a headless X server, input, the
-# desktop's own checkers of the desktop entry and the AppStream file, a
-# private session bus with the accessibility bus and its Python bindings,
-# a real screen reader and a real Japanese input method (run as an ordinary
-# user, found with pgrep), what builds the .deb and checks it (lintian,
-# hardening-check) and every file's licence, and git, which the source
-# release is made from.
-SOLARIM_TEST_PACKAGES=(
+# What the tests of any build need on top, an unpacked release's too: a
+# headless X server, input, the desktop's own checkers of the desktop entry
+# and the AppStream file, a private session bus with the accessibility bus
+# and its Python bindings, what builds the .deb and checks it (lintian,
+# hardening-check), every file's licence and the house style. A
+# distribution's Build-Depends name them all (see README.md).
+SOLARIM_CHECK_PACKAGES=(
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
+  dpkg-dev lintian devscripts reuse clang-format
+)
+# The real screen reader and the real Japanese input method (run as an
+# ordinary user, found with pgrep), for the ci preset's realclients tests.
+SOLARIM_REALCLIENT_PACKAGES=(
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   fcitx5 fcitx5-mozc fcitx5-frontend-qt6 procps
-  dpkg-dev lintian devscripts reuse git clang-format
+)
+# Everything test.sh runs: the above, git, which the source release is made
+# from, and debhelper, which builds the package a distribution would.
+SOLARIM_TEST_PACKAGES=(
+  "${SOLARIM_CHECK_PACKAGES[@]}" "${SOLARIM_REALCLIENT_PACKAGES[@]}"
+  git debhelper
 )
 
 solarim_install_packages() {

@@ -45,10 +45,10 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
 }
 }  // namespace
 
-Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
+Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowCloseButtonHint),
-      m_tray(tray), m_random(random), m_desktop(desktop)
+      m_tray(tray), m_desktop(desktop)
 {
     setWindowTitle(tr("ソラリム"));
     setWindowIcon(Art::AppIcon());
@@ -78,7 +78,6 @@ Form1::Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent
         connect(windowHandle(), &QWindow::screenChanged, this, [this] { LoadPictures(); });
     });
 
-    random.Reseed();
     m_tray.SetView(this);
 }
 
@@ -118,7 +117,9 @@ void Form1::ShowWizard(WizardMode mode)
     // A closed window may linger until its deferred deletion runs; it is gone
     // all the same, and showing it again would let that deletion take it.
     if (!m_wizard || m_wizard->isHidden()) {
-        m_wizard = new Form2(m_tray, m_random, m_desktop);
+        m_wizard = new Form2(m_desktop);
+        connect(m_wizard, &Form2::LotteryWritten, this, &Form1::LotteryWritten);
+        connect(m_wizard, &Form2::Finished, this, &Form1::WizardFinished);
         connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
         // Closed by Finish (any other close ends the program): play goes on
         // here, with the keys.

@@ -6,14 +6,15 @@
 
 #include "desktop.h"
 #include "module1.h"
-#include "randomsource.h"
 #include "tray.h"
 #include "trayview.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
+#include <cstdint>
 
 class Form2;
 class help_frm;
@@ -24,12 +25,13 @@ class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
 // auto button. It draws the lottery as the tray tells it, the places in twips
-// shown in pixels, and passes the presses on to the tray.
+// shown in pixels, and passes the presses on to the tray. What the wizards it
+// opens tell, it tells on.
 class Form1 : public QMainWindow, public TrayView {
     Q_OBJECT
 
 public:
-    Form1(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+    Form1(Tray& tray, Desktop& desktop, QWidget* parent = nullptr);
     ~Form1() override;
 
     enum class WizardMode { Modal, Modeless };
@@ -53,6 +55,11 @@ public:
                      Module1::AutoCaption autoCaption) override;
     void FocusCommand1(int i) override;
 
+signals:
+    // A wizard's Finish, and its close after it: see Form2.
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    void WizardFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -65,7 +72,6 @@ private:
     void DescribeAnswer();
 
     Tray& m_tray;
-    RandomSource& m_random;
     Desktop& m_desktop;
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;

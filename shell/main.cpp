@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     StartupChecks::LoadQtTranslations(*app);
 
     // The lottery and the main window live as long as the program.
-    ClockRandomSource random;
+    SeededRandomSource random;
     QtDesktop desktop;
     Tray tray(desktop, random);
     std::unique_ptr<Form1> main;
@@ -42,7 +42,14 @@ int main(int argc, char* argv[])
     new title_frm([&]() -> Form1& {
         // Once the splash is on screen: the check asks about every family.
         StartupChecks::WarnIfNoJapaneseFont();
-        main = std::make_unique<Form1>(tray, random, desktop);
+        main = std::make_unique<Form1>(tray, desktop);
+        // What a wizard has written becomes the lottery on the tray.
+        Form1* form = main.get();
+        QObject::connect(form, &Form1::LotteryWritten, form,
+                         [&tray](const QStringList& lotNames, std::int16_t decideCount) {
+                             tray.StartLottery(lotNames, decideCount);
+                         });
+        QObject::connect(form, &Form1::WizardFinished, form, [&tray] { tray.WizardFinished(); });
         return *main;
     });
     return app->exec();

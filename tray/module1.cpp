@@ -4,6 +4,9 @@
 
 #include "module1.h"
 
+#include "randomsource.h"
+#include "traygeometry.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -22,6 +25,14 @@ std::array<Module1::Lot, Module1::MaxLots> Module1::LoadPlaces()
     for (int i = 0; i < MaxLots; ++i)
         lots[i] = {float(2520 + 240 * i), 4440.0f, false, false};
     return lots;
+}
+
+void ScatterLot(Module1& state, RandomSource& random, int i)
+{
+    using namespace TrayGeometry;
+    Module1::Lot& lot = state.Lots.at(i);
+    lot.Top = random() * ScatterSpan + ScatterBase;
+    lot.Left = random() * ScatterSpan + ScatterBase;
 }
 
 std::int16_t SaturatingAdd(std::int16_t value, int delta)

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+class RandomSource;
+
 // One lottery as it stands: what the wizard wrote, the counts of the falls,
 // the tray with the lots on it, whose turn it is and whether auto is on. The
 // tray owns it; the main window draws it; the wizard menu command clears
@@ -23,6 +25,7 @@ struct Module1 {
         float Top = 0;
         bool Visible = false;
         bool Answer = false;  // marked as the deity's answer
+        friend bool operator==(const Lot&, const Lot&) = default;
     };
     // The caption of the auto button: the mode its next click switches to.
     enum class AutoCaption { Auto, Manual };
@@ -39,6 +42,8 @@ struct Module1 {
     AutoCaption Command2Caption = AutoCaption::Auto;
     bool Timer1Running = false;  // auto rocking
 
+    friend bool operator==(const Module1&, const Module1&) = default;
+
     // Clears what the wizard wrote and the counts; the tray, the lots'
     // pictures and the buttons stay as they are.
     void ResetLottery();
@@ -47,6 +52,9 @@ struct Module1 {
     // never seen, until a lottery puts them on it.
     static std::array<Lot, MaxLots> LoadPlaces();
 };
+
+// Puts lot i at a random spot well inside the tray: top drawn first, then left.
+void ScatterLot(Module1& state, RandomSource& random, int i);
 
 // Whole numbers here are 16-bit; long play must stop at the bounds, not wrap.
 std::int16_t SaturatingAdd(std::int16_t value, int delta);

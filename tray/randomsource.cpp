@@ -4,23 +4,30 @@
 
 #include "randomsource.h"
 
-#include <chrono>
-
-ClockRandomSource::ClockRandomSource()
+std::uint64_t FreshSeed()
 {
-    Reseed();
+    // Not the clock: two lotteries in one tick, or two copies of the
+    // program started together, still get seeds of their own.
+    thread_local std::random_device device;
+    const std::uint64_t high = device();
+    return high << 32 | device();
 }
 
-float ClockRandomSource::operator()()
+SeededRandomSource::SeededRandomSource(std::uint64_t seed)
+{
+    Seed(seed);
+}
+
+float SeededRandomSource::operator()()
 {
     // 24 bits fill a float's mantissa exactly, so 1.0 can never come out
     // (std::generate_canonical<float> may round up to it).
     return float(m_engine() >> 8) * (1.0f / 16777216.0f);
 }
 
-void ClockRandomSource::Reseed()
+void SeededRandomSource::Seed(std::uint64_t seed)
 {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    std::seed_seq seq{std::uint32_t(ticks), std::uint32_t(std::uint64_t(ticks) >> 32)};
+    // All 64 bits count: the engine's own seed takes only 32.
+    std::seed_seq seq{std::uint32_t(seed), std::uint32_t(seed >> 32)};
     m_engine.seed(seq);
 }

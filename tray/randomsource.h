@@ -4,22 +4,28 @@
 
 #pragma once
 
+#include <cstdint>
 #include <random>
 
-// Single-precision numbers uniform in [0, 1). Tests replace it by a script.
+// Single-precision numbers uniform in [0, 1). The tray seeds it afresh for
+// each lottery, so that a seed and the presses replay a lottery exactly.
+// Tests replace it by a script, which seeding leaves as it is.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual float operator()() = 0;
-    // New seed from the clock; the main window and the wizard do this on load.
-    virtual void Reseed() = 0;
+    // Starts over from this seed: the same seed gives the same draws.
+    virtual void Seed(std::uint64_t seed) = 0;
 };
 
-class ClockRandomSource final : public RandomSource {
+// A seed of its own for each call, from the system's entropy.
+std::uint64_t FreshSeed();
+
+class SeededRandomSource final : public RandomSource {
 public:
-    ClockRandomSource();
+    explicit SeededRandomSource(std::uint64_t seed = FreshSeed());
     float operator()() override;
-    void Reseed() override;
+    void Seed(std::uint64_t seed) override;
 
 private:
     std::mt19937 m_engine;

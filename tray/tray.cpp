@@ -12,33 +12,39 @@
 
 using namespace TrayGeometry;
 
-double DistanceFromCentre(double left, double top, int trayOffset)
+namespace {
+
+// Whether play could ever lead to this state; a state made by hand may not.
+bool CouldArise(const Module1& s)
 {
-    const double ex = (trayOffset + CentreX) - (left + LotHalf);
-    const double ey = CentreY - (top + LotHalf);
-    return std::sqrt(ex * ex + ey * ey);
+    if (s.LastLot < -1 || s.LastLot >= Module1::MaxLots)
+        return false;
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        // Falls are counted from 0 for the lots in play only, and play stops
+        // once a count reaches a decide count of 1 or more.
+        const int count = s.FallCounts[i];
+        if (count < 0 || (i > s.LastLot && count != 0))
+            return false;
+        if (s.DecideCount >= 1 && count > s.DecideCount)
+            return false;
+        const Module1::Lot& lot = s.Lots[i];
+        if (!std::isfinite(lot.Left) || !std::isfinite(lot.Top))
+            return false;
+        // Only a lot on the tray is chosen.
+        if (lot.Answer && !lot.Visible)
+            return false;
+    }
+    // The timer is started by the auto button, which then reads "手動" and
+    // stays enabled for as long as it runs.
+    if (s.Timer1Running
+        && (s.Command2Caption != Module1::AutoCaption::Manual || !s.Command2Enabled))
+        return false;
+    return true;
 }
 
-bool IsOffTray(double left, double top, int trayOffset)
-{
-    return DistanceFromCentre(left, top, trayOffset) >= Radius;
-}
+}  // namespace
 
-void ScatterLot(Module1& state, RandomSource& random, int i)
-{
-    Module1::Lot& lot = state.Lots.at(i);
-    lot.Top = random() * ScatterSpan + ScatterBase;
-    lot.Left = random() * ScatterSpan + ScatterBase;
-}
-
-bool TrayStaysInWindow(int trayOffset)
-{
-    // A lottery takes the tray one step to one side of where it starts.
-    const int left = TrayLeft + trayOffset;
-    return left - RockStep >= 0 && left + TrayWidth + RockStep <= ClientWidth;
-}
-
-Tray::Tray(Desktop& desktop, RandomSource& random) : m_desktop(desktop), m_random(random)
+Tray::Tray(MessageBoxes& boxes, RandomSource& random) : m_boxes(boxes), m_random(random)
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(100);
@@ -56,11 +62,14 @@ void Tray::SetView(TrayView* view)
     ShowButtons();
 }
 
-void Tray::Restore(const Module1& state)
+bool Tray::Restore(const Module1& state)
 {
+    if (!CouldArise(state))
+        return false;
     m_state = state;
     SetTimer1(state.Timer1Running);
     SetView(m_view);
+    return true;
 }
 
 void Tray::Command1Click(int index)
@@ -122,11 +131,13 @@ void Tray::CheckFalls()
     // taking the lowest number would favour the low numbers in every lottery.
     const int last = m_state.LastLot;
     int fallen = -1;
-    double farthest = Radius;
+    double farthest = 0;
     for (int i = 0; i <= last; ++i) {
         const Module1::Lot& lot = m_state.Lots.at(i);
+        if (!IsOffTray(lot.Left, lot.Top, m_state.TrayOffset))
+            continue;
         const double d = DistanceFromCentre(lot.Left, lot.Top, m_state.TrayOffset);
-        if (d >= Radius && (fallen < 0 || d > farthest)) {
+        if (fallen < 0 || d > farthest) {
             fallen = i;
             farthest = d;
         }
@@ -147,12 +158,12 @@ void Tray::ReportFall()
         tally += QString::number(m_state.FallCounts[i]);
         tally += QLatin1Char('\r');
     }
-    m_desktop.MessageBox(tally, MsgIcon::Information, Words::TallyTitle());
+    m_boxes.MessageBox(tally, MsgIcon::Information, Words::TallyTitle());
 
     for (int i = 0; i <= last; ++i) {
         if (m_state.FallCounts[i] == m_state.DecideCount) {
-            m_desktop.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
-                                 Words::TallyTitle());
+            m_boxes.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
+                               Words::TallyTitle());
             m_state.Command1Enabled = {false, false};
             SetTimer1(false);
             m_state.Command2Enabled = false;
@@ -175,11 +186,21 @@ void Tray::Scatter(int i)
 
 void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount)
 {
+    StartLottery(lotNames, decideCount, FreshSeed());
+}
+
+void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed)
+{
+    m_seed = seed;
+    m_random.Seed(seed);
     const int count = std::min<int>(int(lotNames.size()), Module1::MaxLots);
     m_state.LastLot = std::int16_t(count - 1);
     for (int i = 0; i < count; ++i)
         m_state.LotNames[i] = lotNames[i];
     m_state.DecideCount = decideCount;
+    // Rocking while the wizard was open counted falls that belong to no
+    // lottery; this one starts from nothing.
+    m_state.FallCounts.fill(0);
 
     SettleTray();
     const int last = m_state.LastLot;

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "desktop.h"
+#include "messageboxes.h"
 #include "module1.h"
 #include "randomsource.h"
 #include "trayview.h"
@@ -14,27 +14,13 @@
 
 #include <cstdint>
 
-// How far the centre of a lot at this place lies from the tray circle's
-// centre, in twips; the circle moves with the tray.
-double DistanceFromCentre(double left, double top, int trayOffset);
-
-// The fall test: a lot has fallen when its centre lies on the tray circle or
-// beyond it.
-bool IsOffTray(double left, double top, int trayOffset);
-
-// Puts lot i at a random spot well inside the tray: top drawn first, then left.
-void ScatterLot(Module1& state, RandomSource& random, int i);
-
-// Whether a lottery started at this offset keeps the whole tray picture
-// inside the main window, whichever way it is rocked first.
-bool TrayStaysInWindow(int trayOffset);
-
 // The lottery and its rules: rocking, falls, tally, decision and auto-rock,
-// with the lottery's whole state and its 100 ms timer. Boxes and beeps go to
-// the desktop; a view, when there is one, is told what to draw.
+// with the lottery's whole state, its 100 ms timer and the seeding of its
+// random source. Boxes go to the desktop; a view, when there is one, is told
+// what to draw.
 class Tray {
 public:
-    Tray(Desktop& desktop, RandomSource& random);
+    Tray(MessageBoxes& boxes, RandomSource& random);
     Tray(const Tray&) = delete;
     Tray& operator=(const Tray&) = delete;
 
@@ -43,14 +29,21 @@ public:
     void SetView(TrayView* view);
 
     const Module1& State() const { return m_state; }
-    // Puts a lottery back as it was, the view redrawn; auto runs if it was on.
-    void Restore(const Module1& state);
+    // Puts a lottery back as it was, the view redrawn; auto runs if it was
+    // on. A state that play could never lead to is refused and nothing
+    // changes.
+    [[nodiscard]] bool Restore(const Module1& state);
 
-    // The wizard's Finish: writes the lottery, puts its lots on the tray and
-    // opens play (each lot shown with its text and scattered, the others
-    // hidden, earlier answers unmarked, the rock buttons enabled when there
-    // is a lot to rock).
+    // The wizard's Finish: writes the lottery, seeds the random source
+    // afresh, puts the lots on the tray and opens play (each lot shown with
+    // its text and scattered, the others hidden, earlier answers unmarked,
+    // every count at 0, the rock buttons enabled when there is a lot to rock).
     void StartLottery(const QStringList& lotNames, std::int16_t decideCount);
+    // The same from a given seed: with the same lots, decide count, offset
+    // and presses, a lottery plays again exactly as it went.
+    void StartLottery(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed);
+    // What the present lottery was seeded with.
+    std::uint64_t Seed() const { return m_seed; }
     // The wizard closed after Finish: the auto button is enabled.
     void WizardFinished();
     // The wizard menu command: auto stops (its caption stays) and the
@@ -67,10 +60,11 @@ public:
 
     // True while a rocking step runs, message boxes included.
     bool InStep() const { return m_inStep; }
-    // Tests deliver a tick through it as the event loop would.
-    QTimer& Timer1() { return m_timer; }
 
 private:
+    // Tests look at the timer and deliver its ticks; none can start or stop it.
+    friend class TrayTimerProbe;
+
     enum class Press { ByUser, ByTick };
     void Step(int index, Press press);
     void SettleTray();
@@ -86,10 +80,11 @@ private:
     void ShowLot(int i);
     void ShowButtons();
 
-    Desktop& m_desktop;
+    MessageBoxes& m_boxes;
     RandomSource& m_random;
     TrayView* m_view = nullptr;
     Module1 m_state;
+    std::uint64_t m_seed = 0;
     QTimer m_timer;
     bool m_inStep = false;
 };

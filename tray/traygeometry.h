@@ -30,3 +30,15 @@ inline constexpr float ScatterSpan = 1215.0f;
 inline constexpr int RockStep = 50;
 inline constexpr float JostleSpan = 200.0f;
 }  // namespace TrayGeometry
+
+// How far the centre of a lot at this place lies from the tray circle's
+// centre, in twips; the circle moves with the tray.
+double DistanceFromCentre(double left, double top, int trayOffset);
+
+// The fall test: a lot has fallen when its centre lies on the tray circle or
+// beyond it.
+bool IsOffTray(double left, double top, int trayOffset);
+
+// Whether a lottery started at this offset keeps the whole tray picture
+// inside the main window, whichever way it is rocked first.
+bool TrayStaysInWindow(int trayOffset);

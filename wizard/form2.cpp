@@ -108,10 +108,10 @@ private:
     bool m_composing = false;
 };
 
-Form2::Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent)
+Form2::Form2(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      m_tray(tray), m_random(random), m_desktop(desktop)
+      m_desktop(desktop)
 {
     AnnounceAsDialog(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -253,7 +253,6 @@ void Form2::LoadPictures()
 
 void Form2::Load()
 {
-    m_random.Reseed();
     m_page = 0;
     PageCaptions = {
         tr("神籤ウイザード　－ はじめに"), tr("神籤ウイザード　－ 籤の数の決定"),
@@ -476,7 +475,7 @@ void Form2::Command4Click()
     for (int i = 0; i < LotFieldCount(); ++i)
         lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    m_tray.StartLottery(lotNames, WholeValue(Text1->text()));
+    emit LotteryWritten(lotNames, WholeValue(Text1->text()));
     ++m_page;
     close();
 }
@@ -506,7 +505,7 @@ void Form2::Unload()
     if (m_page != 6)
         m_desktop.EndProgram();
     else
-        m_tray.WizardFinished();
+        emit Finished();
 }
 
 void Form2::closeEvent(QCloseEvent* event)

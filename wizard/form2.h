@@ -6,9 +6,8 @@
 
 #include "desktop.h"
 #include "module1.h"
-#include "randomsource.h"
-#include "tray.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -22,14 +21,14 @@ class QPushButton;
 class QScrollBar;
 class NumberEntry;
 
-// The setup wizard: five pages that fill the lottery and put the lots on the
-// tray. It can only be left by Finish; closing it any other way ends the
-// program. It deletes itself when it closes, so each showing is a new one.
+// The setup wizard: five pages that fill in a lottery, told by Finish. It can
+// only be left by Finish; closing it any other way ends the program. It
+// deletes itself when it closes, so each showing is a new one.
 class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    Form2(Tray& tray, RandomSource& random, Desktop& desktop, QWidget* parent = nullptr);
+    explicit Form2(Desktop& desktop, QWidget* parent = nullptr);
 
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
@@ -39,6 +38,11 @@ public:
     std::int16_t LotCount() const { return m_lotCount; }
 
 signals:
+    // Finish: the lots as written and the falls that choose one, for the
+    // tray to start the lottery while the wizard is still open.
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    // The wizard has closed after Finish (any other close ends the program).
+    void Finished();
     // F1: the main window shows the help.
     void HelpRequested();
 
@@ -70,8 +74,6 @@ private:
     void KeepFocusOn(QPushButton* pressed);
     void AnnouncePage();
 
-    Tray& m_tray;
-    RandomSource& m_random;
     Desktop& m_desktop;
 
     std::int16_t m_page = 0;

@@ -227,10 +227,10 @@ int main(int argc, char* argv[])
     if (lengths.empty())
         lengths = {10, 100000};
 
-    ClockRandomSource random;
+    SeededRandomSource random;
     TimedDesktop desktop;
     Tray tray(desktop, random);
-    Form1 window(tray, random, desktop);
+    Form1 window(tray, desktop);
     window.show();
     window.activateWindow();
     QElapsedTimer wait;
@@ -262,7 +262,8 @@ int main(int argc, char* argv[])
             // Lot r lies far off the tray, so this step's fall is its own.
             Module1 state = tray.State();
             state.Lots[r % 10].Left = -10000.0f;
-            tray.Restore(state);
+            if (!tray.Restore(state))
+                return 1;
             tray.Command1Click(state.Command1Enabled[0] ? 0 : 1);
             Print("tally", length, r + 1, desktop);
             tally = desktop.LastPrompt();

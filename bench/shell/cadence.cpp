@@ -39,20 +39,23 @@ public:
     void EndProgram() override { std::exit(1); }
 };
 
+// Timer1 is the tray's own: its timer events are seen on their way to it.
+
 class TickClock final : public QObject {
 public:
-    TickClock(QTimer* timer, int intervals) : m_intervals(intervals)
+    explicit TickClock(int intervals) : m_intervals(intervals)
     {
         m_times.reserve(intervals + 1);
-        timer->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
         m_clock.start();
     }
     const std::vector<double>& Times() const { return m_times; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer) {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched)
+            && watched->objectName() == QLatin1String("Timer1")) {
             m_times.push_back(m_clock.nsecsElapsed() / 1e6);
             if (int(m_times.size()) == m_intervals + 1)
                 QCoreApplication::quit();
@@ -81,10 +84,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int intervals = argc > 1 ? std::max(2, std::atoi(argv[1])) : 600;
 
-    ClockRandomSource random;
+    SeededRandomSource random;
     CountingDesktop desktop;
     Tray tray(desktop, random);
-    Form1 window(tray, random, desktop);
+    Form1 window(tray, desktop);
     window.show();
 
     // Ten lots, as a finished wizard leaves them, with a decide count that
@@ -95,13 +98,12 @@ int main(int argc, char* argv[])
     tray.StartLottery(names, 32767);
     tray.WizardFinished();
 
-    QTimer* timer = &tray.Timer1();
     auto* autoButton = window.findChild<QPushButton*>(QStringLiteral("Command2"));
     if (!autoButton) {
         std::fprintf(stderr, "cadence: Command2 not found\n");
         return 2;
     }
-    TickClock clock(timer, intervals);
+    TickClock clock(intervals);
     const double cpuBefore = CpuSeconds();
     QElapsedTimer wall;
     wall.start();

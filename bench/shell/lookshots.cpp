@@ -4,8 +4,8 @@
 
 // The main window as the X server shows it, frame by frame through a scripted
 // play: the real Form1 over the real tray, drawn by Qt on the platform that
-// QT_QPA_PLATFORM names (xcb on an Xvfb), with a fixed random source so that
-// every run shows the same frames. Each frame is read back from the screen,
+// QT_QPA_PLATFORM names (xcb on an Xvfb), each lottery from a fixed seed so
+// that every run shows the same frames. Each frame is read back from the screen,
 // so it holds what the user sees after Qt's partial repaints, not a fresh
 // drawing of the whole window. Two runs of different builds are compared
 // pixel for pixel (ImageMagick's compare -metric AE).
@@ -34,18 +34,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 namespace {
-
-class FixedRandomSource final : public RandomSource {
-public:
-    float operator()() override { return std::uniform_real_distribution<float>(0, 1)(m_engine); }
-    void Reseed() override {}
-
-private:
-    std::mt19937 m_engine{20261220};
-};
 
 class SilentDesktop final : public Desktop {
 public:
@@ -123,10 +113,10 @@ int main(int argc, char* argv[])
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
 
-    FixedRandomSource random;
+    SeededRandomSource random;
     SilentDesktop desktop;
     Tray tray(desktop, random);
-    Form1 window(tray, random, desktop);
+    Form1 window(tray, desktop);
     window.show();
     // Active, so that the focused button shows its focus.
     window.activateWindow();
@@ -147,7 +137,8 @@ int main(int argc, char* argv[])
     QStringList names;
     for (int i = 0; i < 10; ++i)
         names << QStringLiteral("事項%1").arg(i + 1);
-    tray.StartLottery(names, 32767);
+    // Fixed seeds: every run shows the same frames.
+    tray.StartLottery(names, 32767, 20261220);
     tray.WizardFinished();
     shots.Take("start");
 
@@ -197,7 +188,7 @@ int main(int argc, char* argv[])
 
     // A lottery decided at its first fall: every button disabled, the answer
     // drawn.
-    tray.StartLottery(names, 1);
+    tray.StartLottery(names, 1, 20261221);
     tray.WizardFinished();
     shots.Take("second");
     const int before = desktop.boxes;

@@ -8,25 +8,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Draws that keep every lot still, then (after a fall) re-scatter it.
 class ZeroRandom final : public RandomSource {
 public:
     float operator()() override { return 0.0f; }
-    void Reseed() override {}
+    void Seed(std::uint64_t) override {}
 };
 
-class KeepingDesktop final : public Desktop {
+class KeepingBoxes final : public MessageBoxes {
 public:
     QString last;
     void MessageBox(const QString& prompt, MsgIcon, const QString&) override { last = prompt; }
-    void Beep() override {}
-    void EndProgram() override {}
 };
 
 struct Setup {
-    KeepingDesktop desktop;
+    KeepingBoxes desktop;
     ZeroRandom still;
     Tray tray{desktop, still};
     Module1 start;
@@ -38,7 +38,8 @@ struct Setup {
             start.LotNames[i] = QStringLiteral("事項%1").arg(i);
             start.Lots[i] = {2000.0f, 2000.0f, true, false};
         }
-        tray.Restore(start);
+        if (!tray.Restore(start))
+            std::abort();
     }
 };
 
@@ -64,7 +65,8 @@ void BM_StepWithFall(benchmark::State& state)
         state.PauseTiming();
         off.TrayOffset = s.tray.State().TrayOffset;
         off.Command1Enabled = s.tray.State().Command1Enabled;
-        s.tray.Restore(off);
+        if (!s.tray.Restore(off))
+            std::abort();
         state.ResumeTiming();
         s.tray.Command1Click(index);
         index ^= 1;

@@ -77,12 +77,10 @@ struct Result {
 };
 
 // The boxes of a lottery, counted, never shown.
-class HookDesktop final : public Desktop {
+class HookBoxes final : public MessageBoxes {
 public:
     std::function<void(const QString&)> onBox;
     void MessageBox(const QString& prompt, MsgIcon, const QString&) override { onBox(prompt); }
-    void Beep() override {}
-    void EndProgram() override {}
 };
 
 Result Play(int lots, int decide, int lotteries, bool fresh, RandomSource& random)
@@ -90,7 +88,7 @@ Result Play(int lots, int decide, int lotteries, bool fresh, RandomSource& rando
     Result r;
     r.answers.assign(lots, 0);
     r.lost.assign(lots, 0);
-    HookDesktop desktop;
+    HookBoxes desktop;
     // One tray for the whole run: it carries its place over from one lottery
     // to the next, as it does for a user who plays on and on. Fresh: each
     // lottery on a new tray, in the middle.
@@ -171,10 +169,10 @@ int main(int argc, char** argv)
         "\tshares by lot\tlost falls by lot\toff-centre starts\tsettled\tlowest offset"
         "\thighest offset\tsteps outside window\n");
     constexpr int Fewest = 2, Most = 10;
-    // Seeded one after another from the clock, so that no two are alike.
-    std::vector<std::unique_ptr<ClockRandomSource>> randoms;
+    // One generator a thread; each tray seeds it afresh for every lottery.
+    std::vector<std::unique_ptr<SeededRandomSource>> randoms;
     for (int lots = Fewest; lots <= Most; ++lots)
-        randoms.push_back(std::make_unique<ClockRandomSource>());
+        randoms.push_back(std::make_unique<SeededRandomSource>());
     std::vector<Result> results(Most - Fewest + 1);
     std::vector<std::thread> threads;
     for (int lots = Fewest; lots <= Most; ++lots)

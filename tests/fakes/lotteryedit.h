@@ -8,14 +8,16 @@
 #include "tray.h"
 
 #include <QStringList>
+#include <QTest>
 
 // Changes the tray's lottery as a test needs it, then puts it back on the
-// tray, which tells its view.
+// tray, which tells its view. A change to a state that play could not lead
+// to fails the test.
 template <typename Change> void EditLottery(Tray& tray, Change change)
 {
     Module1 state = tray.State();
     change(state);
-    tray.Restore(state);
+    QVERIFY2(tray.Restore(state), "the tray refused the edited lottery");
 }
 
 // A lottery with the given texts as Finish leaves it, every lot shown and

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <cstdint>
+
 // Hands out a fixed script of draws; running dry is a test failure, reported
 // through exhausted() rather than an abort so the test can say what it wanted.
 // The largest draw there is: the float just below 1.
@@ -21,7 +23,8 @@ class ScriptedRandom final : public RandomSource {
 public:
     QList<float> script;
     int drawn = 0;
-    int reseeds = 0;
+    // The seeds it was given; the script goes on as it was.
+    QList<std::uint64_t> seeds;
     bool exhausted = false;
 
     ScriptedRandom() = default;
@@ -50,5 +53,5 @@ public:
         }
         return script[drawn++];
     }
-    void Reseed() override { ++reseeds; }
+    void Seed(std::uint64_t seed) override { seeds << seed; }
 };

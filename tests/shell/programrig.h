@@ -13,15 +13,29 @@
 #include <QApplication>
 #include <QPushButton>
 
+// What a wizard of the main window writes goes to the tray, as main() has it.
+inline void WireToTray(Form1& form, Tray& tray)
+{
+    QObject::connect(&form, &Form1::LotteryWritten, &form,
+                     [&tray](const QStringList& lotNames, std::int16_t decideCount) {
+                         tray.StartLottery(lotNames, decideCount);
+                     });
+    QObject::connect(&form, &Form1::WizardFinished, &form, [&tray] { tray.WizardFinished(); });
+}
+
 // The main window as the program holds it, shown, over a recording desktop
 // and scripted draws. Every other window it opened goes with the rig.
 struct ProgramRig {
     ScriptedRandom random;
     FakeDesktop desktop;
     Tray tray{desktop, random};
-    Form1 form{tray, random, desktop};
+    Form1 form{tray, desktop};
 
-    ProgramRig() { form.show(); }
+    ProgramRig()
+    {
+        WireToTray(form, tray);
+        form.show();
+    }
     ~ProgramRig()
     {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -8,6 +8,7 @@
 #include "lotteryedit.h"
 #include "pictures.h"
 #include "scriptedrandom.h"
+#include "traytimerprobe.h"
 
 #include <numeric>
 
@@ -33,16 +34,16 @@ struct Rig {
     ScriptedRandom random;
     FakeDesktop desktop;
     Tray tray{desktop, random};
-    Form1 form{tray, random, desktop};
+    Form1 form{tray, desktop};
 
     QLabel* image(const QString& name) { return form.findChild<QLabel*>(name); }
     QLabel* lot(int i) { return image(QStringLiteral("Image2_%1").arg(i)); }
     QPushButton* button(const QString& name) { return form.findChild<QPushButton*>(name); }
     QPushButton* rock(int i) { return button(QStringLiteral("Command1_%1").arg(i)); }
     QPushButton* autoButton() { return button(QStringLiteral("Command2")); }
-    QTimer* timer() { return &tray.Timer1(); }
+    const QTimer* timer() const { return &TrayTimerProbe::Timer(tray); }
     // One tick of Timer1, as its event would deliver it.
-    void tick() { QVERIFY(QMetaObject::invokeMethod(timer(), "timeout")); }
+    void tick() { QVERIFY(TrayTimerProbe::Tick(tray)); }
 
     const Module1& s() const { return tray.State(); }
     template <typename Change> void edit(Change change) { EditLottery(tray, change); }
@@ -191,8 +192,8 @@ void TstForm1::windowAtLoad()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.findChild<QMenuBar*>());
 
-    // Load re-seeds the random source and nothing draws from it yet.
-    QCOMPARE(rig.random.reseeds, 1);
+    // Load neither seeds the random source, which is the tray's, nor draws.
+    QVERIFY(rig.random.seeds.isEmpty());
     QCOMPARE(rig.random.drawn, 0);
     QCOMPARE(rig.s().TrayOffset, 0);
     QCOMPARE(rig.image(QStringLiteral("Image1"))->pos(), QPoint(16, 8));

@@ -24,7 +24,7 @@ void TstForm1HiDpi::picturesAtScreenRatio()
     ScriptedRandom random;
     FakeDesktop desktop;
     Tray tray(desktop, random);
-    Form1 form(tray, random, desktop);
+    Form1 form(tray, desktop);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.devicePixelRatio(), 2.0);

@@ -277,7 +277,8 @@ void TstHelp::usableBesideModalStartupWizard()
     QPointer<Form2> modal;
 
     auto* splash = new title_frm([&]() -> Form1& {
-        main = std::make_unique<Form1>(tray, random, desktop);
+        main = std::make_unique<Form1>(tray, desktop);
+        WireToTray(*main, tray);
         return *main;
     });
     // Runs inside the wizard's modal loop, once the tick has opened it.

@@ -8,6 +8,7 @@
 #include "help_frm.h"
 #include "programrig.h"
 #include "scriptedrandom.h"
+#include "traytimerprobe.h"
 #include "version_frm.h"
 #include "wizarddriver.h"
 
@@ -80,7 +81,7 @@ void TstMenu::wizardCommandWhileAutoRocking()
     PlayAtCentre(rig.tray, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
     EditLottery(rig.tray, [](Module1& m) { m.FallCounts[1] = 2; });
     rig.button("Command2")->click();
-    QTimer* timer = &rig.tray.Timer1();
+    const QTimer* timer = &TrayTimerProbe::Timer(rig.tray);
     QVERIFY(timer->isActive());
 
     rig.trigger("menukamikuzi");
@@ -112,7 +113,7 @@ void TstMenu::wizardCommandRaisesOpenWizard()
     rig.trigger("menukamikuzi");
     QCOMPARE(rig.form.Wizard(), first.data());
     QCOMPARE(first->Page(), 2);
-    QCOMPARE(rig.random.reseeds, 2);  // main window and one wizard load
+    QVERIFY(rig.random.seeds.isEmpty());  // no lottery has started
 }
 
 void TstMenu::newLotteryAfterDecision()
@@ -163,7 +164,7 @@ void TstMenu::finishFromMenuFocusesLeftRock()
     QPushButton* autoButton = rig.button("Command2");
     autoButton->setFocus();
     QTest::keyClick(autoButton, Qt::Key_Space);
-    QVERIFY(rig.tray.Timer1().isActive());
+    QVERIFY(TrayTimerProbe::Timer(rig.tray).isActive());
 
     rig.trigger("menukamikuzi");
     QPointer<Form2> wizard = rig.form.Wizard();
@@ -179,7 +180,7 @@ void TstMenu::finishFromMenuFocusesLeftRock()
     rig.random.pushStill(2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(rig.tray.State().TrayOffset, -50);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
 }
 
 void TstMenu::reopenBeforeDeferredDelete()

@@ -5,6 +5,7 @@
 #include "fakedesktop.h"
 #include "form1.h"
 #include "form2.h"
+#include "programrig.h"
 #include "scriptedrandom.h"
 #include "title_frm.h"
 #include "wizarddriver.h"
@@ -22,7 +23,6 @@
 #include <memory>
 
 namespace {
-// What main() holds: the lottery and the main window outlive the splash.
 // Whether the splash has been painted, seen by the application.
 class SplashPaints final : public QObject {
 public:
@@ -38,6 +38,7 @@ protected:
     }
 };
 
+// What main() holds: the lottery and the main window outlive the splash.
 struct Program {
     ScriptedRandom random;
     FakeDesktop desktop;
@@ -55,7 +56,8 @@ struct Program {
                 if (w->objectName() == QLatin1String("title_frm"))
                     splashShownAtLoad = w->isVisible();
             splashPaintedAtLoad = splashPaints.seen;
-            main = std::make_unique<Form1>(tray, random, desktop);
+            main = std::make_unique<Form1>(tray, desktop);
+            WireToTray(*main, tray);
             mainHiddenAtLoad = !main->isVisible();
             return *main;
         });
@@ -150,7 +152,9 @@ void TstStartup::loadShowsSplashAndLoadsMainHidden()
     QVERIFY(program.main);
     QVERIFY(program.mainHiddenAtLoad);
     QVERIFY(!program.main->isVisible());
-    QCOMPARE(program.random.reseeds, 1);  // the main window's load
+    // Nothing is seeded or drawn before a lottery starts.
+    QVERIFY(program.random.seeds.isEmpty());
+    QCOMPARE(program.random.drawn, 0);
     QVERIFY(splash->isVisible());
     QVERIFY(splash->Timer1->isActive());
     QVERIFY(splash->Timer1->isSingleShot());

@@ -19,7 +19,7 @@ private slots:
     void saturatingAdd_data();
     void saturatingAdd();
     void clockSourceStaysBelowOne();
-    void reseedChangesSequence();
+    void seedSetsSequence();
 };
 
 void TstModule1::startsEmpty()
@@ -98,7 +98,7 @@ void TstModule1::saturatingAdd()
 
 void TstModule1::clockSourceStaysBelowOne()
 {
-    ClockRandomSource random;
+    SeededRandomSource random;
     float lo = 1.0f, hi = 0.0f;
     double sum = 0;
     const int n = 1 << 20;
@@ -114,16 +114,25 @@ void TstModule1::clockSourceStaysBelowOne()
     QVERIFY(std::abs(sum / n - 0.5) < 0.01);
 }
 
-void TstModule1::reseedChangesSequence()
+void TstModule1::seedSetsSequence()
 {
-    ClockRandomSource a;
-    QList<float> first, second;
-    for (int i = 0; i < 8; ++i)
-        first << a();
-    a.Reseed();
-    for (int i = 0; i < 8; ++i)
-        second << a();
-    QVERIFY(first != second);
+    const auto draws = [](RandomSource& random) {
+        QList<float> out;
+        for (int i = 0; i < 8; ++i)
+            out << random();
+        return out;
+    };
+    SeededRandomSource a(1);
+    const QList<float> first = draws(a);
+    // Seeded again, it starts over; another seed, even one that differs
+    // only in its upper half, gives other draws.
+    a.Seed(1);
+    QCOMPARE(draws(a), first);
+    SeededRandomSource b(1 + (std::uint64_t(1) << 32));
+    QVERIFY(draws(b) != first);
+    SeededRandomSource fresh;
+    QVERIFY(draws(fresh) != first);
+    QVERIFY(FreshSeed() != FreshSeed());
 }
 
 QTEST_GUILESS_MAIN(TstModule1)

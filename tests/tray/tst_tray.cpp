@@ -2,17 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fakedesktop.h"
+#include "fakeboxes.h"
 #include "lotteryedit.h"
 #include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
 #include "traygeometry.h"
+#include "traytimerprobe.h"
 
 #include <QTest>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -20,7 +23,7 @@ namespace {
 
 struct Rig {
     RecordingView view;
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     ScriptedRandom random;
     Tray tray{desktop, random};
 
@@ -60,7 +63,10 @@ std::uint32_t Bits(float f)
 {
     return std::bit_cast<std::uint32_t>(f);
 }
+using Change = std::function<void(Module1&)>;
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TstTray : public QObject {
     Q_OBJECT
@@ -76,6 +82,7 @@ private slots:
     void shiftThereAndBack();
     void jostleSignsAndOrder_data();
     void jostleSignsAndOrder();
+    void jostleDrawsLotByLot();
     void passesRespectLastLot_data();
     void passesRespectLastLot();
     void fallCountsAndTally();
@@ -93,6 +100,7 @@ private slots:
     void disabledRightButtonIgnoresTick();
     void startLottery_data();
     void startLottery();
+    void startLotteryCountsFromNothing();
     void startLotteryKeepsOrSettlesTray_data();
     void startLotteryKeepsOrSettlesTray();
     void answerStaysMarkedUntilNextLottery();
@@ -101,45 +109,75 @@ private slots:
     void singlePrecisionPlaces();
     void longAutoSessionStaysOnTray();
     void newViewIsToldEverything();
+    void eachLotteryHasItsSeed();
+    void seedReplaysLottery();
+    void restoreTakesOnlyWhatPlayLeadsTo_data();
+    void restoreTakesOnlyWhatPlayLeadsTo();
     void playsWithoutAWindow();
 };
 
 void TstTray::fallBoundary_data()
 {
-    QTest::addColumn<double>("left");
-    QTest::addColumn<double>("top");
+    // Where the lot lies and where the tray is once a press of "＞" has
+    // brought it there; places in single precision, as lots have them.
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("onRadius");
     QTest::addColumn<bool>("fallen");
 
     // Centre exactly one radius to the left of the circle centre.
-    QTest::newRow("on radius, left") << 105.0 << 2107.5 << 0 << true;
-    QTest::newRow("just inside, left") << 105.01 << 2107.5 << 0 << false;
+    QTest::newRow("on radius, left") << 105.0f << 2107.5f << 0 << true << true;
+    QTest::newRow("just inside, left") << 105.01f << 2107.5f << 0 << false << false;
     // 3-4-5 triangle scaled to the radius: 1273.5, 1698, 2122.5.
-    QTest::newRow("on radius, diagonal") << 954.0 << 409.5 << 0 << true;
-    QTest::newRow("just inside, diagonal") << 954.0 << 409.51 << 0 << false;
-    QTest::newRow("on radius, right") << 4350.0 << 2107.5 << 0 << true;
-    QTest::newRow("on radius, bottom") << 2227.5 << 4230.0 << 0 << true;
-    QTest::newRow("centre") << 2227.5 << 2107.5 << 0 << false;
+    QTest::newRow("on radius, diagonal") << 954.0f << 409.5f << 0 << true << true;
+    QTest::newRow("just inside, diagonal") << 954.0f << 409.51f << 0 << false << false;
+    QTest::newRow("on radius, right") << 4350.0f << 2107.5f << 0 << true << true;
+    QTest::newRow("on radius, bottom") << 2227.5f << 4230.0f << 0 << true << true;
+    QTest::newRow("centre") << 2227.5f << 2107.5f << 0 << false << false;
     // The circle moves with the tray.
-    QTest::newRow("offset moves circle right") << 105.0 << 2107.5 << 50 << true;
-    QTest::newRow("offset moves circle left") << 105.0 << 2107.5 << -50 << false;
-    QTest::newRow("on radius with offset") << 155.0 << 2107.5 << 50 << true;
-    QTest::newRow("inside with offset") << 155.01 << 2107.5 << 50 << false;
+    QTest::newRow("offset moves circle right") << 105.0f << 2107.5f << 50 << false << true;
+    QTest::newRow("offset moves circle left") << 105.0f << 2107.5f << -50 << false << false;
+    QTest::newRow("on radius with offset") << 155.0f << 2107.5f << 50 << true << true;
+    QTest::newRow("on radius with offset, diagonal") << 904.0f << 409.5f << -50 << true << true;
+    QTest::newRow("inside with offset") << 155.01f << 2107.5f << 50 << false << false;
     // Places a lot can really have, a hair inside the circle: measured in
     // single precision they would count as fallen.
     QTest::newRow("inside, single would fall, left")
-        << double(0x1.aa811ap+6f) << double(0x1.11d21ep+11f) << 0 << false;
+        << 0x1.aa811ap+6f << 0x1.11d21ep+11f << 0 << false << false;
     QTest::newRow("inside, single would fall, top left")
-        << double(0x1.53ee12p+9f) << double(0x1.477d5cp+9f) << 0 << false;
+        << 0x1.53ee12p+9f << 0x1.477d5cp+9f << 0 << false << false;
 }
 
 void TstTray::fallBoundary()
 {
-    QFETCH(double, left);
-    QFETCH(double, top);
+    QFETCH(float, left);
+    QFETCH(float, top);
     QFETCH(int, offset);
+    QFETCH(bool, onRadius);
     QFETCH(bool, fallen);
+    if (onRadius)
+        QCOMPARE(DistanceFromCentre(left, top, offset), TrayGeometry::Radius);
     QCOMPARE(IsOffTray(left, top, offset), fallen);
+
+    // The same place through a rocking step: the press of "＞" brings the
+    // tray to the offset, the jostle leaves the lot where it lies, and the
+    // step's own fall test decides.
+    Rig rig;
+    rig.play({QStringLiteral("A")}, 3);
+    rig.edit([&](Module1& m) {
+        m.TrayOffset = std::int16_t(offset - 50);
+        m.Lots[0].Left = left;
+        m.Lots[0].Top = top;
+    });
+    rig.still(1);
+    if (fallen)
+        rig.scatter(1);
+    rig.tray.Command1Click(1);
+    QCOMPARE(int(rig.s().TrayOffset), offset);
+    QCOMPARE(int(rig.s().FallCounts[0]), fallen ? 1 : 0);
+    QCOMPARE(rig.boxPrompts(), fallen ? QStringList{QStringLiteral("A\t1\r")} : QStringList());
+    QCOMPARE(rig.random.left(), 0);
 }
 
 void TstTray::scatterDrawsTopThenLeft()
@@ -260,6 +298,29 @@ void TstTray::jostleSignsAndOrder()
     QCOMPARE(rig.lot(0).Top, MidTop + dTop);
 }
 
+void TstTray::jostleDrawsLotByLot()
+{
+    // Each lot takes its four draws before the next lot takes any: every
+    // draw here is its own, so another order puts the lots elsewhere.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 2);
+    rig.random.script = {
+        0.125f, 0.75f, 0.25f,  0.25f,   // 25 up, 50 right
+        0.375f, 0.0f,  0.5f,   0.9f,    // 75 down, 100 left
+        0.625f, 0.5f,  0.875f, 0.375f,  // 125 up, 175 right
+    };
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.random.left(), 0);
+    const float left[] = {MidLeft + 50.0f, MidLeft - 100.0f, MidLeft + 175.0f};
+    const float top[] = {MidTop - 25.0f, MidTop + 75.0f, MidTop - 125.0f};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(Bits(rig.lot(i).Left), Bits(left[i]));
+        QCOMPARE(Bits(rig.lot(i).Top), Bits(top[i]));
+        QCOMPARE(Bits(rig.view.lots[i].left), Bits(left[i]));
+    }
+    QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
 void TstTray::passesRespectLastLot_data()
 {
     QTest::addColumn<int>("lastLot");
@@ -354,6 +415,9 @@ void TstTray::severalOutsideFarthestFalls_data()
     // beyond the radius of 2122.5 a lot is off the tray.
     QTest::addColumn<QList<float>>("shifts");
     QTest::addColumn<int>("fallen");
+    // The press of "＞" brings the circle's centre from 50 to the left of the
+    // lots to straight above or below them: a shift of the radius puts a lot
+    // on the circle.
 
     QTest::newRow("two out, the higher farther") << QList<float>{0, 3000, -3500} << 2;
     QTest::newRow("two out, the lower farther") << QList<float>{0, -3500, 3000} << 1;
@@ -373,8 +437,11 @@ void TstTray::severalOutsideFarthestFalls()
     for (qsizetype i = 0; i < shifts.size(); ++i)
         names << QString(QChar(char16_t(u'A' + i)));
     rig.play(names, 3);
-    for (qsizetype i = 0; i < shifts.size(); ++i)
+    rig.edit([](Module1& m) { m.TrayOffset = -50; });
+    for (qsizetype i = 0; i < shifts.size(); ++i) {
         rig.setTop(i, MidTop + shifts[i]);
+        QCOMPARE(DistanceFromCentre(MidLeft, MidTop + shifts[i], 0), double(std::abs(shifts[i])));
+    }
     const int lots = int(shifts.size());
     rig.still(lots);
     rig.scatter(lots);
@@ -420,7 +487,7 @@ void TstTray::decidesOnSecondFall()
     QCOMPARE(rig.s().Timer1Running, false);
     QCOMPARE(rig.s().Command2Enabled, false);
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     // The buttons go off right after the answer box, then the answer is
     // marked, and the lots are put back after that.
     const qsizetype answer = rig.view.log.indexOf(QStringLiteral("box 神の答えは桜に決定しました"));
@@ -481,7 +548,10 @@ void TstTray::overflowStopsAtBounds()
     QCOMPARE(rig.s().FallCounts[0], std::numeric_limits<std::int16_t>::max());
     QCOMPARE(rig.desktop.boxes.last().prompt, QStringLiteral("A\t32767\r"));
 
-    rig.edit([](Module1& m) { m.LastLot = -1; });
+    rig.edit([](Module1& m) {
+        m.LastLot = -1;
+        m.FallCounts[0] = 0;
+    });
     for (int n = 0; n < 700; ++n)
         rig.tray.Command1Click(1);
     QCOMPARE(rig.s().TrayOffset, std::numeric_limits<std::int16_t>::max());
@@ -508,7 +578,7 @@ void TstTray::autoButtonToggles()
     rig.tray.Command2Click();
     rig.tray.NewLottery();
     QVERIFY(!rig.s().Timer1Running);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Manual);
     rig.tray.Command2Click();
     QVERIFY(rig.s().Timer1Running);
@@ -522,7 +592,7 @@ void TstTray::ticksAlternateFromLeft()
     // The first tick presses "＜", then they alternate; delivered as the
     // timer delivers them.
     for (int offset : {-50, 0, -50, 0}) {
-        QVERIFY(QMetaObject::invokeMethod(&rig.tray.Timer1(), "timeout"));
+        QVERIFY(TrayTimerProbe::Tick(rig.tray));
         QCOMPARE(int(rig.s().TrayOffset), offset);
     }
     // A tick's press leaves the keyboard focus where it is; a user's moves it.
@@ -545,7 +615,7 @@ void TstTray::decisionStopsTimerInSameTick()
     QCOMPARE(rig.boxPrompts(), (QStringList{QStringLiteral("A\t1\rB\t0\r"),
                                             QStringLiteral("神の答えはAに決定しました")}));
     QVERIFY(!rig.s().Timer1Running);
-    QVERIFY(!rig.tray.Timer1().isActive());
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
     QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
     QVERIFY(!rig.s().Command2Enabled);
 }
@@ -592,6 +662,7 @@ void TstTray::disabledRightButtonIgnoresTick()
     rig.edit([](Module1& m) {
         m.Command1Enabled = {false, false};
         m.Timer1Running = true;
+        m.Command2Caption = Module1::AutoCaption::Manual;
     });
     rig.view.log.clear();
     rig.tray.Timer1Timer();
@@ -617,6 +688,8 @@ void TstTray::startLottery()
         for (Module1::Lot& lot : m.Lots)
             lot.Visible = lot.Answer = true;
         m.Command1Enabled = {false, false};
+        m.LastLot = 9;
+        m.DecideCount = 2;
         m.FallCounts.fill(2);
     });
     rig.tray.NewLottery();
@@ -654,6 +727,31 @@ void TstTray::startLottery()
     QCOMPARE(rig.view.rockEnabled, rig.s().Command1Enabled);
     QCOMPARE(rig.view.focused, lots > 0 ? 0 : -1);
     QVERIFY(rig.desktop.boxes.isEmpty());
+}
+
+void TstTray::startLotteryCountsFromNothing()
+{
+    // The wizard opened from the menu leaves an undecided lottery rockable,
+    // with lot 0 alone in play; its falls then are no lottery's.
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.tray.NewLottery();
+    rig.setLeft(0, -1000.0f);
+    rig.still(1);
+    rig.scatter(1);
+    rig.tray.Command1Click(1);
+    QCOMPARE(int(rig.s().FallCounts[0]), 1);
+
+    rig.scatter(2);
+    rig.tray.StartLottery({QStringLiteral("X"), QStringLiteral("Y")}, 2);
+    QCOMPARE(rig.s().FallCounts, (std::array<std::int16_t, 10>{}));
+    // X's first fall is its first: no answer yet.
+    rig.setLeft(0, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);
+    rig.tray.Command1Click(0);
+    QCOMPARE(rig.boxPrompts().mid(1), QStringList{QStringLiteral("X\t1\rY\t0\r")});
+    QVERIFY(rig.s().Command1Enabled[1]);
 }
 
 void TstTray::startLotteryKeepsOrSettlesTray_data()
@@ -813,7 +911,7 @@ class SeededRandom final : public RandomSource {
 public:
     std::mt19937 engine{20261220};
     float operator()() override { return float(engine() >> 8) * (1.0f / 16777216.0f); }
-    void Reseed() override {}
+    void Seed(std::uint64_t) override {}
 };
 }  // namespace
 
@@ -823,7 +921,7 @@ void TstTray::longAutoSessionStaysOnTray()
     // starts it: every one ends with exactly one answer, and the tray never
     // leaves the window.
     RecordingView view;
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     SeededRandom random;
     Tray tray(desktop, random);
     tray.SetView(&view);
@@ -875,17 +973,208 @@ void TstTray::newViewIsToldEverything()
     QCOMPARE(late.autoCaption, Module1::AutoCaption::Manual);
 }
 
+void TstTray::eachLotteryHasItsSeed()
+{
+    Rig rig;
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B")};
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2);
+    QCOMPARE(rig.random.seeds, QList<std::uint64_t>{rig.tray.Seed()});
+    const std::uint64_t first = rig.tray.Seed();
+
+    rig.tray.NewLottery();
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2);
+    QCOMPARE(rig.random.seeds.size(), 2);
+    QCOMPARE(rig.random.seeds[1], rig.tray.Seed());
+    QVERIFY(rig.tray.Seed() != first);
+
+    // Played again from the seed it had.
+    rig.scatter(2);
+    rig.tray.StartLottery(names, 2, first);
+    QCOMPARE(rig.tray.Seed(), first);
+    QCOMPARE(rig.random.seeds.last(), first);
+    // Seeding a script leaves it as it was.
+    QCOMPARE(rig.random.left(), 0);
+    QVERIFY(!rig.random.exhausted);
+}
+
+namespace {
+// One lottery as a record of it would keep it, and what the user saw of it.
+struct Played {
+    std::uint64_t seed = 0;
+    QStringList names;
+    std::int16_t decide = 0;
+    std::int16_t offset = 0;  // the tray's, before Finish
+    QList<int> presses;       // 0 or 1 by the user, -1 an auto tick
+    QStringList prompts;      // every box, in order
+    Module1 end;
+};
+
+void PlayRecorded(Tray& tray, FakeBoxes& boxes, Played& p)
+{
+    boxes.boxes.clear();
+    tray.NewLottery();
+    tray.StartLottery(p.names, p.decide, p.seed);
+    tray.WizardFinished();
+    for (const int press : p.presses) {
+        if (press < 0)
+            tray.Timer1Timer();
+        else
+            tray.Command1Click(press);
+    }
+    for (const RecordedBox& box : boxes.boxes)
+        p.prompts << box.prompt;
+    p.end = tray.State();
+}
+}  // namespace
+
+void TstTray::seedReplaysLottery()
+{
+    // Lotteries one after another on one tray, fresh seeds, presses by the
+    // user and by ticks at random; each played again on a tray of its own
+    // from its seed, lots, decide count, offset and presses.
+    FakeBoxes boxes;
+    SeededRandomSource random;
+    Tray tray(boxes, random);
+    std::mt19937 user(20261221);
+    QList<Played> played;
+    for (int n = 0; n < 60; ++n) {
+        Played p;
+        const int lots = 2 + n % 9;
+        for (int i = 0; i < lots; ++i)
+            p.names << QStringLiteral("籤%1").arg(i);
+        p.decide = std::int16_t(1 + n % 3);
+        p.offset = tray.State().TrayOffset;
+        boxes.boxes.clear();
+        tray.NewLottery();
+        tray.StartLottery(p.names, p.decide);
+        p.seed = tray.Seed();
+        tray.WizardFinished();
+        while (tray.State().Command1Enabled != std::array<bool, 2>{false, false}) {
+            QVERIFY2(p.presses.size() < 100000, "no answer");
+            const auto& enabled = tray.State().Command1Enabled;
+            int press = -1;
+            if (user() % 3 != 0) {
+                press = enabled[0] && enabled[1] ? int(user() % 2) : enabled[0] ? 0 : 1;
+                tray.Command1Click(press);
+            } else
+                tray.Timer1Timer();
+            p.presses << press;
+        }
+        for (const RecordedBox& box : boxes.boxes)
+            p.prompts << box.prompt;
+        p.end = tray.State();
+        played << p;
+    }
+
+    for (const Played& original : played) {
+        FakeBoxes otherBoxes;
+        SeededRandomSource other(original.seed + 1);
+        Tray again(otherBoxes, other);
+        EditLottery(again, [&](Module1& m) { m.TrayOffset = original.offset; });
+        Played copy = original;
+        copy.prompts.clear();
+        PlayRecorded(again, otherBoxes, copy);
+        QCOMPARE(copy.prompts, original.prompts);
+        QVERIFY(copy.prompts.last().startsWith(QStringLiteral("神の答えは")));
+        const Module1& a = original.end;
+        const Module1& b = copy.end;
+        QCOMPARE(b.TrayOffset, a.TrayOffset);
+        QCOMPARE(b.FallCounts, a.FallCounts);
+        for (int i = 0; i <= a.LastLot; ++i) {
+            QCOMPARE(Bits(b.Lots[i].Left), Bits(a.Lots[i].Left));
+            QCOMPARE(Bits(b.Lots[i].Top), Bits(a.Lots[i].Top));
+            QCOMPARE(b.Lots[i].Answer, a.Lots[i].Answer);
+        }
+    }
+}
+
+void TstTray::restoreTakesOnlyWhatPlayLeadsTo_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("taken");
+
+    // From three lots in play, decided at 3 falls, A fallen once, auto on.
+    QTest::newRow("ten lots") << Change([](Module1& m) { m.LastLot = 9; }) << true;
+    QTest::newRow("no lots") << Change([](Module1& m) {
+        m.LastLot = -1;
+        m.FallCounts.fill(0);
+    }) << true;
+    QTest::newRow("count at the decide count") << Change([](Module1& m) {
+        m.FallCounts[2] = 3;
+        m.Lots[2].Answer = true;
+        m.Command1Enabled = {false, false};
+        m.Command2Enabled = false;
+        m.Command2Caption = Module1::AutoCaption::Auto;
+        m.Timer1Running = false;
+    }) << true;
+    QTest::newRow("lone lot far past a decide count of 0") << Change([](Module1& m) {
+        m.LastLot = 0;
+        m.DecideCount = 0;
+        m.FallCounts = {32767};
+    }) << true;
+    QTest::newRow("手動 with auto off")
+        << Change([](Module1& m) { m.Timer1Running = false; }) << true;
+    QTest::newRow("tray at the bound") << Change([](Module1& m) { m.TrayOffset = 32767; }) << true;
+
+    QTest::newRow("LastLot 10") << Change([](Module1& m) { m.LastLot = 10; }) << false;
+    QTest::newRow("LastLot 12") << Change([](Module1& m) { m.LastLot = 12; }) << false;
+    QTest::newRow("LastLot -2") << Change([](Module1& m) { m.LastLot = -2; }) << false;
+    QTest::newRow("negative count") << Change([](Module1& m) { m.FallCounts[1] = -1; }) << false;
+    QTest::newRow("count of a lot not in play")
+        << Change([](Module1& m) { m.FallCounts[5] = 1; }) << false;
+    QTest::newRow("count past the decide count")
+        << Change([](Module1& m) { m.FallCounts[0] = 4; }) << false;
+    QTest::newRow("place not a number")
+        << Change([](Module1& m) { m.Lots[0].Left = std::nanf(""); }) << false;
+    QTest::newRow("place at infinity")
+        << Change([](Module1& m) { m.Lots[9].Top = std::numeric_limits<float>::infinity(); })
+        << false;
+    QTest::newRow("answer on a hidden lot")
+        << Change([](Module1& m) { m.Lots[7].Answer = true; }) << false;
+    QTest::newRow("auto on under 自動")
+        << Change([](Module1& m) { m.Command2Caption = Module1::AutoCaption::Auto; }) << false;
+    QTest::newRow("auto on, its button off")
+        << Change([](Module1& m) { m.Command2Enabled = false; }) << false;
+}
+
+void TstTray::restoreTakesOnlyWhatPlayLeadsTo()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, taken);
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 3);
+    rig.edit([](Module1& m) { m.FallCounts[0] = 1; });
+    rig.tray.Command2Click();
+    const Module1 before = rig.s();
+    Module1 state = before;
+    change(state);
+    rig.view.log.clear();
+
+    QCOMPARE(rig.tray.Restore(state), taken);
+    QVERIFY(rig.s() == (taken ? state : before));
+    QCOMPARE(TrayTimerProbe::Timer(rig.tray).isActive(), rig.s().Timer1Running);
+    // Only a state taken is drawn.
+    QCOMPARE(rig.view.log.contains(QStringLiteral("buttons")), taken);
+    // Play goes on from whichever state the tray holds.
+    rig.random.pushStill(10);
+    rig.random.pushScatter(10);
+    rig.tray.Command1Click(0);
+    QVERIFY(!rig.random.exhausted);
+}
+
 void TstTray::playsWithoutAWindow()
 {
     // A lottery needs no window: auto plays it to its answer with no view,
     // as after the main window has gone.
-    FakeDesktop desktop;
+    FakeBoxes desktop;
     SeededRandom random;
     Tray tray(desktop, random);
     tray.StartLottery({QStringLiteral("A"), QStringLiteral("B")}, 2);
     tray.WizardFinished();
     tray.Command2Click();
-    QVERIFY(tray.Timer1().isActive());
+    QVERIFY(TrayTimerProbe::Timer(tray).isActive());
     for (int tick = 0; tray.State().Timer1Running; ++tick) {
         QVERIFY2(tick < 100000, "no answer");
         tray.Timer1Timer();

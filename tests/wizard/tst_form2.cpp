@@ -9,6 +9,7 @@
 #include "recordingview.h"
 #include "scriptedrandom.h"
 #include "tray.h"
+#include "traygeometry.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -50,8 +51,9 @@ const PageText Pages[5] = {
      QStringLiteral("神籤の準備が整いました！！「完了」を押すと神籤が行えます。")},
 };
 
-// One wizard over a recording main window and desktop. The form deletes
-// itself when it closes; whatever is left is deleted with the rig.
+// One wizard over a recording main window and desktop, told to the tray as
+// main() tells it. The form deletes itself when it closes; whatever is left
+// is deleted with the rig.
 struct Rig {
     RecordingView window;
     ScriptedRandom random;
@@ -59,10 +61,20 @@ struct Rig {
     Tray tray{desktop, random};
     QPointer<Form2> form;
 
-    Rig() : form(new Form2(tray, random, desktop))
+    Rig() : form(newForm())
     {
         tray.SetView(&window);
         window.log.clear();
+    }
+    Form2* newForm()
+    {
+        auto* wizard = new Form2(desktop);
+        QObject::connect(wizard, &Form2::LotteryWritten, wizard,
+                         [this](const QStringList& names, std::int16_t decide) {
+                             tray.StartLottery(names, decide);
+                         });
+        QObject::connect(wizard, &Form2::Finished, wizard, [this] { tray.WizardFinished(); });
+        return wizard;
     }
     const Module1& lottery() const { return tray.State(); }
     ~Rig() { delete form.data(); }
@@ -228,7 +240,8 @@ private slots:
 void TstForm2::load()
 {
     Rig rig;
-    QCOMPARE(rig.random.reseeds, 1);
+    // The tray seeds each lottery as it starts; the wizard has no draws.
+    QVERIFY(rig.random.seeds.isEmpty());
     QCOMPARE(int(rig.form->Page()), 1);
     QCOMPARE(rig.form->windowTitle(), Pages[0].title);
     QCOMPARE(rig.label1()->text(), Pages[0].message);
@@ -1341,8 +1354,8 @@ void TstForm2::freshAfterFinish()
     QVERIFY(rig.form.isNull());
 
     // The program makes a new one for the next lottery.
-    rig.form = new Form2(rig.tray, rig.random, rig.desktop);
-    QCOMPARE(rig.random.reseeds, 2);
+    rig.form = rig.newForm();
+    QCOMPARE(rig.random.seeds.size(), 1);  // the lottery that Finish started
     QCOMPARE(int(rig.form->Page()), 1);
     QCOMPARE(rig.text1()->text(), QStringLiteral("2"));
     QCOMPARE(rig.vscroll1()->value(), 2);

@@ -8,14 +8,11 @@
 
 enum class MsgIcon { Information, Exclamation };
 
-// What the program asks of the desktop beyond its own windows. Tests record
-// these calls instead of beeping, blocking on a box or ending the process.
-class Desktop {
+// All the tray asks of the desktop: its modal boxes. Tests record them
+// instead of blocking on a box.
+class MessageBoxes {
 public:
-    virtual ~Desktop() = default;
+    virtual ~MessageBoxes() = default;
     // A modal box with one OK button; returns when the user has closed it.
     virtual void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) = 0;
-    virtual void Beep() = 0;
-    // Ends the program at once: no window's close handler runs afterwards.
-    virtual void EndProgram() = 0;
 };
