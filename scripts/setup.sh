@@ -15,17 +15,18 @@ SOLARIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # depends on its libraries.)
 SOLARIM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji
 )
 # What the tests of any build need on top, an unpacked release's too: a
-# headless X server, input, the desktop's own checkers of the desktop entry
+# headless X server, a window manager that frames windows as a desktop
+# does, input, the desktop's own checkers of the desktop entry
 # and the AppStream file, a private session bus with the accessibility bus
 # and its Python bindings, what builds the .deb and checks it (lintian,
 # hardening-check), every file's licence and the house style. A
 # distribution's Build-Depends name them all (see README.md).
 SOLARIM_CHECK_PACKAGES=(
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool openbox
   desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib python3-pil
   dpkg-dev lintian devscripts reuse clang-format

@@ -10,17 +10,21 @@
 #include "pictures.h"
 #include "placement.h"
 #include "pushbutton.h"
+#include "roles.h"
 #include "traygeometry.h"
 #include "twips.h"
 #include "version_frm.h"
 #include "words.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolTip>
@@ -44,6 +48,47 @@ QPushButton* MakeButton(QWidget* client, const QString& name, const QString& cap
     return button;
 }
 }  // namespace
+
+// A lot on the tray. The answer takes the keyboard focus, and shows it.
+class LotPicture final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // A ring in the selection colour, plain to see on the woven tray.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Says what the auto button has just switched to. Its caption names the next
+// mode, and a changed caption is not spoken: a screen reader speaks a
+// notification as it appears. It takes no room on the window.
+class AutoNote final : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit AutoNote(QWidget* parent) : QLabel(parent)
+    {
+        AnnounceAsNotification(QStringLiteral("AutoNote"));
+        setGeometry(0, 0, 0, 0);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void Tell(const QString& said)
+    {
+        hide();
+        setAccessibleName(said);
+        show();
+    }
+};
 
 Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -70,6 +115,13 @@ Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     // F1 helps without the menu showing a shortcut key.
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
+
+    // Where a screen reader was last told the focus is: the window itself
+    // when Tab could not move it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            m_toldFocus = now;
+    });
 
     OnFirstShow(this, [this] {
         adjustSize();
@@ -120,7 +172,9 @@ void Form1::ShowWizard(WizardMode mode)
         m_wizard = new Form2(m_desktop);
         connect(m_wizard, &Form2::LotteryWritten, this, &Form1::LotteryWritten);
         connect(m_wizard, &Form2::Finished, this, &Form1::WizardFinished);
-        connect(m_wizard, &Form2::HelpRequested, this, &Form1::MenuhelpClick);
+        // Asked for from the wizard, the help opens beside it where there is
+        // room, to be read along with it.
+        connect(m_wizard, &Form2::HelpRequested, this, [this] { ShowHelp(m_wizard); });
         // Closed by Finish (any other close ends the program): play goes on
         // here, with the keys.
         connect(m_wizard, &QObject::destroyed, this, [this] {
@@ -165,9 +219,14 @@ void Form1::MenuendClick()
 
 void Form1::MenuhelpClick()
 {
+    ShowHelp(nullptr);
+}
+
+void Form1::ShowHelp(QWidget* beside)
+{
     if (!m_help || m_help->isHidden())
         m_help = new help_frm;
-    m_help->ShowOver(this);
+    m_help->ShowOver(this, beside);
 }
 
 void Form1::MenuversionClick()
@@ -191,9 +250,10 @@ void Form1::CreateControls(QWidget* client)
 
     // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {
-        Image2[i] = new QLabel(client);
+        Image2[i] = new LotPicture(client);
         Image2[i]->setObjectName(QStringLiteral("Image2_%1").arg(i));
         Image2[i]->hide();
+        Image2[i]->installEventFilter(this);
     }
 
     Command1[0] = MakeButton(client, QStringLiteral("Command1_0"), tr("＜"),
@@ -205,12 +265,18 @@ void Form1::CreateControls(QWidget* client)
     Command2 = MakeButton(client, QStringLiteral("Command2"), tr("自動"),
                           Twips::Rect(3960, 120, 615, 495));
     Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+    m_autoNote = new AutoNote(client);
+    m_autoNote->setObjectName(QStringLiteral("autoNote"));
     setTabOrder(Command1[0], Command1[1]);
     setTabOrder(Command1[1], Command2);
 
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { m_tray.Command1Click(i); });
-    connect(Command2, &QPushButton::clicked, this, [this] { m_tray.Command2Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        m_tray.Command2Click();
+        m_autoNote->Tell(m_tray.State().Timer1Running ? tr("自動で揺らしています")
+                                                      : tr("自動を止めました"));
+    });
 }
 
 void Form1::LoadPictures()
@@ -245,22 +311,71 @@ void Form1::ShowLot(int i, bool visible, const QString& text, bool answer)
     Image2.at(i)->setVisible(visible);
     if (text == m_lotText.at(i) && answer == m_lotAnswer.at(i))
         return;
+    const bool chosen = answer && !m_lotAnswer.at(i);
     m_lotText[i] = text;
     m_lotAnswer[i] = answer;
     DrawLot(i);
     DescribeAnswer();
+    if (chosen)
+        FocusAnswer(i);
+}
+
+QString Form1::AnswerSaid(const QString& lots)
+{
+    return tr("神の答え：") + lots;
 }
 
 void Form1::DescribeAnswer()
 {
-    // Where a screen reader asks where it is, it hears the answer, which the
-    // keyboard cannot reach on the tray itself.
+    // Where a screen reader asks where it is, it hears the answer.
     QStringList answers;
     for (int i = 0; i < Module1::MaxLots; ++i)
         if (m_lotAnswer[i])
             answers << m_lotText[i];
-    setAccessibleDescription(answers.isEmpty() ? QString()
-                                               : tr("神の答え：") + answers.join(tr("、")));
+    setAccessibleDescription(answers.isEmpty() ? QString() : AnswerSaid(answers.join(tr("、"))));
+}
+
+void Form1::FocusAnswer(int i)
+{
+    // Play is over and every button is off: the keyboard comes to the answer,
+    // so that a screen reader can say it again when asked. Of several answers
+    // the first keeps it.
+    const QWidget* focus = focusWidget();
+    if (focus && focus->focusPolicy() != Qt::NoFocus && focus->isEnabled()
+        && focus->isVisibleTo(this))
+        return;
+    Image2.at(i)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::IsAnswer(const QObject* object) const
+{
+    for (int i = 0; i < Module1::MaxLots; ++i)
+        if (Image2[i] == object)
+            return m_lotAnswer[i];
+    return false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // With the answer as the one place the focus can be, Tab leaves it there;
+    // a screen reader is told of it again, by turns with the window, which
+    // describes it too: news of the focus it presents already it passes over.
+    if (event->type() == QEvent::KeyPress && IsAnswer(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (!focusNextPrevChild(next)) {
+                auto* answer = static_cast<QWidget*>(watched);
+                QWidget* told = m_toldFocus == answer ? static_cast<QWidget*>(this) : answer;
+                QAccessibleEvent focus(told, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+                m_toldFocus = told;
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::StackLots()
@@ -301,8 +416,10 @@ void Form1::DrawLot(int i)
     } else
         tip = Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text;
     image->setToolTip(tip);
-    image->setAccessibleName(text);
+    image->setAccessibleName(answer ? AnswerSaid(text) : text);
     image->setAccessibleDescription(answer ? Words::AnswerMark() : text);
+    // Only the answer takes the focus, and only while it is marked.
+    image->setFocusPolicy(answer ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void Form1::ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
@@ -318,3 +435,5 @@ void Form1::FocusCommand1(int i)
 {
     Command1.at(i)->setFocus(Qt::OtherFocusReason);
 }
+
+#include "form1.moc"

@@ -18,6 +18,7 @@
 
 class Form2;
 class help_frm;
+class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -62,14 +63,19 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowHelp(QWidget* beside);
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
     void StackLots();
     void DrawLot(int i);
     void DescribeAnswer();
+    void FocusAnswer(int i);
+    bool IsAnswer(const QObject* object) const;
+    static QString AnswerSaid(const QString& lots);
 
     Tray& m_tray;
     Desktop& m_desktop;
@@ -86,8 +92,10 @@ private:
     std::array<QLabel*, Module1::MaxLots> Image2{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Command2 = nullptr;
+    AutoNote* m_autoNote = nullptr;
 
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
+    QPointer<QWidget> m_toldFocus;
 };

@@ -129,7 +129,7 @@ void help_frm::CreateControls()
     findLabel->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(side);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setPlaceholderText(tr("探す語"));
+    Text1->setPlaceholderText(tr("探す言葉"));
     Text1->setAccessibleName(tr("検索"));
     Text1->setAccessibleDescription(tr("入力した語をすべて含む項目だけを目次に示します"));
     Text1->setClearButtonEnabled(true);
@@ -193,12 +193,14 @@ void help_frm::CreateControls()
     connect(Browser1, &QTextBrowser::sourceChanged, this, &help_frm::Browser1SourceChange);
 }
 
-void help_frm::ShowOver(QWidget* over)
+void help_frm::ShowOver(QWidget* over, QWidget* beside)
 {
     if (isHidden()) {
-        StayUsableOverModal();
         FitOnScreen(this, over ? over->screen() : screen());
-        if (over)
+        StayUsableOverModal();
+        if (beside)
+            PlaceBeside(this, beside, over);
+        else if (over)
             CentreOver(this, over);
     }
     show();

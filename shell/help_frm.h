@@ -24,9 +24,10 @@ class help_frm : public QWidget {
 public:
     explicit help_frm(QWidget* parent = nullptr);
 
-    // Shows the window in front, the first time centred over `over`; an open
-    // one keeps the topic it shows.
-    void ShowOver(QWidget* over);
+    // Shows the window in front, the first time beside `beside` where its
+    // screen has room, else centred over `over`; an open one keeps its place
+    // and the topic it shows.
+    void ShowOver(QWidget* over, QWidget* beside = nullptr);
 
     // The topic on show, by its page's file name ("rocking.html").
     QString Topic() const;

@@ -82,7 +82,8 @@ public:
 // The number entry lets its change rule wait while an input method composes
 // in it. A composition begins by taking away the selection, and refusing the
 // entry then would empty it and cancel what is being typed; the rule reads
-// what the composition commits instead.
+// what the composition commits instead. A composition cancelled (Esc) gives
+// back what it took away: nothing was typed.
 class NumberEntry final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -96,16 +97,50 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         const bool composing = !event->preeditString().isEmpty();
+        const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
+        if (composing && !m_shown)
+            m_before = {text(), selectionStart(), int(selectedText().size())};
         {
             const QScopedValueRollback<bool> during(m_composing, composing);
             QLineEdit::inputMethodEvent(event);
         }
+        // What is committed stays; a cancel goes back to here at the most.
+        if (committing)
+            m_before = {text(), -1, 0};
+        const bool cancelled = m_shown && !composing && !committing;
+        m_shown = composing;
+        if (cancelled)
+            GiveBackSelection();
         if (!composing && CompositionDone)
             CompositionDone();
     }
 
 private:
+    struct Before {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    void GiveBackSelection()
+    {
+        const Before& b = m_before;
+        // Only the selection the composition took may come back; the text
+        // changed in any other way stays as it is.
+        if (b.selectionStart < 0 || b.selectionLength == 0
+            || text() != QString(b.text).remove(b.selectionStart, b.selectionLength))
+            return;
+        // Undone, so that the entry's own undo goes on from where it was.
+        undo();
+        if (text() != b.text) {
+            setText(b.text);
+            setSelection(b.selectionStart, b.selectionLength);
+        }
+    }
+
     bool m_composing = false;
+    bool m_shown = false;  // a composition shows in the entry
+    Before m_before;
 };
 
 Form2::Form2(Desktop& desktop, QWidget* parent)

@@ -79,12 +79,13 @@ class Session:
     # life of the process.
     _opened = False
 
-    def __init__(self, test_name, screen="1024x768x24"):
+    def __init__(self, test_name, screen="1024x768x24", window_manager=False):
         if Session._opened:
             raise RuntimeError("one session per process: run each test on its own")
         Session._opened = True
         self.test_name = test_name
         self.screen = screen
+        self.window_manager = window_manager
         self.binary = os.environ["SOLARIM_BINARY"]
         out = os.environ["SOLARIM_E2E_OUT"]
         # Screenshots and the logs of what the session ran stay in the build
@@ -157,10 +158,22 @@ class Session:
         self._spawn([os.environ.get("SOLARIM_ATSPI_LAUNCHER", "/usr/libexec/at-spi-bus-launcher"),
                      "--launch-immediately"], "a11y-bus.log")
 
+        if self.window_manager:
+            # Openbox as it comes, its settings and cache kept in the session.
+            home = os.path.join(self.work, "window-manager")
+            wm_env = dict(base, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                          XDG_CACHE_HOME=os.path.join(home, "cache"),
+                          XDG_DATA_HOME=os.path.join(home, "data"))
+            self._spawn([os.environ.get("SOLARIM_OPENBOX", "openbox"), "--sm-disable"],
+                        "window-manager.log", env=wm_env)
+
         # The accessibility library reads these when it is first imported.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[key] = base[key]
         self.x = xwindows.Display(base["DISPLAY"])
+        if self.window_manager:
+            name = self.wait_until("the window manager", self.x.window_manager, shot=False)
+            self.log(f"window manager {name} on {base['DISPLAY']}")
         self.log(f"desktop on {base['DISPLAY']}")
 
         import gi
@@ -375,6 +388,16 @@ class Program:
 
     def wait_gone(self, what, **match):
         self.session.wait_until(what + " to close", lambda: self.window(**match) is None)
+
+    def managed_windows(self):
+        """The program's windows as the window manager holds them, with their frames."""
+        return [w for w in self.session.x.managed() if w.pid == self.pid]
+
+    def managed_window(self, name):
+        for w in self.managed_windows():
+            if w.name == name:
+                return w
+        return None
 
     def x_window(self, name):
         for w in self.x_windows():

@@ -37,8 +37,13 @@ ROCK_LEFT = "盆を左に揺らす"
 ROCK_RIGHT = "盆を右に揺らす"
 TRAY = "盆"
 ANSWER_MARK = "神の答え"
+# The chosen lot is named for what it is: the answer, then the lot.
+ANSWER_SAID = "神の答え："
 AUTO = "自動"
 MANUAL = "手動"
+# What is said as auto is switched on and off.
+AUTO_ON = "自動で揺らしています"
+AUTO_OFF = "自動を止めました"
 TALLY_TITLE = "神籤"
 CAUTION = "注意"
 FILL_EVERY_LOT = "籤は全て記入してください！"
@@ -246,7 +251,14 @@ class Tray:
     def marked(self):
         """The lots on screen that a screen reader announces as the answer."""
         images = S.find_all(self.window(), role="image")[1:]
-        return [image.get_name() for image in images if image.get_description() == ANSWER_MARK]
+        return [image.get_name()[len(ANSWER_SAID):] for image in images
+                if image.get_description() == ANSWER_MARK
+                and image.get_name().startswith(ANSWER_SAID)]
+
+    def focused(self):
+        """The control of the main window that holds the keyboard focus."""
+        found = [node for node in S.descendants(self.window()) if S.focused(node)]
+        return found[0] if found else None
 
     def menu(self, item):
         return S.find(self.window(), role="menu item", name=item, visible=False)

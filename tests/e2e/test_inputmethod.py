@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The wizard's number entry with a real Japanese input method: fcitx5 with
-Mozc composes and commits, and the entry keeps what Mozc commits."""
+Mozc composes and commits, and the entry keeps what Mozc commits; a
+composition cancelled by Esc leaves the entry as it was."""
 
 import unittest
 
@@ -65,6 +66,23 @@ class NumberEntry(unittest.TestCase):
                 beeps = bells.since(rung)
                 session.log(f"beeps from the selection to the commit: {beeps}")
             self.assertEqual(beeps, 0, "beeps for the 3 Mozc committed")
+
+        # A composition cancelled by Esc changes nothing: the ３ it took is
+        # back, and no beep.
+        session.keys("ctrl+a")
+        rung = bells.count()
+        self.assertTrue(im.type("4"), "Mozc composes with 4")
+        session.shot("mozc-composing-4")
+        session.log(f"4 composed: the entry reads {S.text(entry)!r}")
+        self.assertTrue(im.type("Escape"), "Mozc cancels with Esc")
+        session.shot("mozc-cancelled-4")
+        with self.subTest("a cancelled 4 leaves the ３"):
+            try:
+                read("4 cancelled by Esc", "３")
+            finally:
+                beeps = bells.since(rung)
+                session.log(f"beeps from the selection to the cancel: {beeps}")
+            self.assertEqual(beeps, 0, "beeps for the cancelled 4")
 
         # A committed 1 alone is still refused: emptied with two beeps.
         session.keys("ctrl+a")

@@ -9,8 +9,10 @@ answer stays within reach once its box has closed."""
 import time
 import unittest
 
+import events
 import session as S
-from solarim import (AUTO, MANUAL, ROCK_LEFT, TRAY, Box, Falls, Tray, Wizard, box, close_box)
+from solarim import (ANSWER_SAID, AUTO, AUTO_OFF, AUTO_ON, MAIN_TITLE, MANUAL, ROCK_LEFT, TRAY,
+                     Box, Falls, Tray, Wizard, box, close_box)
 
 FALL_TIMEOUT = 240
 # Rocks watched while auto runs, each one a tick that could have taken the
@@ -37,8 +39,18 @@ class AutoBySpace(unittest.TestCase):
             session.keys("Tab", "Tab")
             auto = tray.button(AUTO)
             session.wait_until("the focus on 自動", lambda: S.focused(auto))
+            # What was switched is told as a notification appears: the
+            # caption names the next mode, and its change is not spoken.
+            heard = events.Listener(session, program, ["object:state-changed:showing"])
+
+            def told(said):
+                heard.wait_for(f"「{said}」 to be announced", lambda h: h.source == (
+                    "notification", said) and h.detail1 == 1)
+                heard.clear()
+
             session.keys("space")
             manual = session.wait_until("auto to start", lambda: tray.button(MANUAL))
+            told(AUTO_ON)
 
             # The focus is sampled at every rock the ticks make.
             picture = S.find(tray.window(), role="image", name=TRAY)
@@ -62,9 +74,12 @@ class AutoBySpace(unittest.TestCase):
             session.shot("auto-focus-kept")
 
             # The same key on the same button stops it again.
+            heard.clear()
             session.keys("space")
             stopped = session.wait_until("auto to stop", lambda: tray.button(AUTO))
             self.assertTrue(S.focused(stopped))
+            told(AUTO_OFF)
+            heard.close()
             found = box(program)
             if found is not None:
                 close_box(program, Box(found))
@@ -87,10 +102,30 @@ class AnswerStaysSaid(unittest.TestCase):
             # Not before the answer box has closed.
             self.assertEqual(description(main), "")
             close_box(program, answer)
-            said = "神の答え：" + falls.decided()
+            said = ANSWER_SAID + falls.decided()
             session.wait_until(f"the main window to say {said}",
                                lambda: description(tray.window()) == said)
             session.shot("answer-said")
+
+            # Every button is off; the keyboard focus is on the chosen lot,
+            # named for the answer. Tab cannot take it anywhere else, and a
+            # screen reader is told of it again each time, by turns through
+            # the window, which describes it too.
+            tray.activate()
+            chosen = session.wait_until(
+                "the focus on the answer", lambda: (lambda f: f if f is not None and (
+                    f.get_role_name(), f.get_name()) == ("image", said) else None)(tray.focused()))
+            heard = events.Listener(session, program, ["object:state-changed:focused"])
+            try:
+                for n, told in enumerate([("frame", MAIN_TITLE), ("image", said),
+                                          ("frame", MAIN_TITLE)]):
+                    heard.clear()
+                    session.keys("Tab")
+                    heard.wait_for(f"Tab {n + 1} to tell of the {told[0]} {told[1]!r}",
+                                   lambda h, told=told: h.source == told and h.detail1 == 1)
+                    self.assertTrue(S.focused(chosen), f"Tab {n + 1} moved the focus")
+            finally:
+                heard.close()
 
             # The next Finish clears it.
             tray.activate()

@@ -15,10 +15,9 @@ import unittest
 import ordinaryuser
 import session as S
 from screenreader import ScreenReader
-from solarim import (AUTO, HELP_FIND, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, Falls, Help,
-                     Tray, Wizard, close_box)
+from solarim import (ANSWER_SAID, AUTO, AUTO_OFF, AUTO_ON, HELP_FIND, MAIN_TITLE, MANUAL, NEXT,
+                     PAGE_MESSAGES, ROCK_LEFT, Box, Falls, Help, Tray, Wizard, box, close_box)
 
-ANSWER_SAID = "神の答え："
 NOTHING_FOUND = "該当する項目はありません。"
 # Found in some topics, not in the first ones, and has no digits of its own.
 FIND_WORD = "ビープ"
@@ -123,6 +122,90 @@ class AnswerSpoken(unittest.TestCase):
             reader.wait_spoken("the main window", lambda t: MAIN_TITLE in t, since=mark)
             session.log(f"the box closed: Orca spoke {reader.texts(mark)}")
             expected = ANSWER_SAID + falls.decided()
+            mark = reader.mark()
+            reader.where_am_i()
+            try:
+                reader.wait_spoken(f"「{expected}」", lambda t: expected in t, since=mark,
+                                   timeout=20)
+            finally:
+                session.shot("where-am-i")
+                session.log(f"where am I: Orca spoke {reader.texts(mark)}")
+
+
+class PlaySpoken(unittest.TestCase):
+    """Auto switched by Space is said as switched, and once the answer box
+    has closed the answer has the focus: Tab and "where am I" say it."""
+
+    def test_auto_then_the_answer(self):
+        lots = ["吉", "凶"]
+        with S.Session("screenreader_play") as session:
+            reader = ScreenReader(session)
+            program = session.launch()
+            Wizard(program).walk(lots)
+            tray = Tray(program)
+            tray.activate()
+            wait_focus(session, "＜", tray.button(ROCK_LEFT))
+            mark = reader.mark()
+            session.keys("Tab", "Tab")
+            wait_focus(session, "自動", tray.button(AUTO))
+            reader.wait_spoken("the auto button", lambda t: AUTO in t, since=mark)
+
+            def switch(said, caption):
+                # A fall's box would take the key: closed first, the focus back.
+                found = box(program)
+                if found is not None:
+                    close_box(program, Box(found))
+                    tray.activate()
+                    wait_focus(session, "the auto button", tray.button(caption))
+                mark = reader.mark()
+                pressed = time.time()
+                session.keys("space")
+                with self.subTest(said):
+                    try:
+                        heard = reader.wait_spoken(f"「{said}」", lambda t: said in t, since=mark,
+                                                   timeout=20)
+                        session.log(f"「{said}」 queued {heard.time - pressed:.2f} s after Space")
+                    finally:
+                        session.log(f"Space: Orca spoke {reader.texts(mark)}")
+
+            switch(AUTO_ON, AUTO)
+            switch(AUTO_OFF, MANUAL)
+            switch(AUTO_ON, AUTO)
+            session.shot("auto-on")
+
+            falls = Falls(program, lots, 2)
+            answer = falls.play(FALL_TIMEOUT)
+            close_box(program, answer)
+            session.wait_until("the chosen lot to read 神の答え",
+                               lambda: tray.marked() == [falls.decided()])
+            main = session.wait_until("the main window's X window",
+                                      lambda: program.x_window(MAIN_TITLE))
+            mark = reader.mark()
+            session.xdotool("windowfocus", "--sync", str(main.xid))
+            session.wait_until("the main window to be active", lambda: S.active(tray.window()))
+            expected = ANSWER_SAID + falls.decided()
+            chosen = S.find(tray.window(), role="image", name=expected)
+            self.assertIsNotNone(chosen, f"no lot named 「{expected}」")
+            wait_focus(session, "the answer", chosen)
+            # Orca presents the window (its description says the answer),
+            # then the focused lot: its name and its role.
+            reader.wait_spoken(f"the focus on 「{expected}」",
+                               lambda t: t.startswith(expected) and t.rstrip(".") != expected,
+                               since=mark, timeout=20)
+            session.log(f"the box closed: Orca spoke {reader.texts(mark)}")
+            session.shot("answer-focused")
+
+            # Tab leaves the focus on the answer, and each Tab says it.
+            for n in range(1, 3):
+                mark = reader.mark()
+                session.keys("Tab")
+                with self.subTest(f"Tab {n}"):
+                    try:
+                        reader.wait_spoken(f"「{expected}」 after Tab {n}",
+                                           lambda t: expected in t, since=mark, timeout=20)
+                    finally:
+                        session.log(f"Tab {n}: Orca spoke {reader.texts(mark)}")
+                self.assertTrue(S.focused(chosen), f"Tab {n} took the focus off the answer")
             mark = reader.mark()
             reader.where_am_i()
             try:

@@ -4,7 +4,8 @@
 
 """The windows on small and magnified screens: each one starts on the
 screen, a window that fits lies wholly on it, and the help window, which can
-be made smaller, always fits."""
+be made smaller, always fits; without a window manager, and with one that
+draws a frame around each window."""
 
 import unittest
 
@@ -63,6 +64,102 @@ class Screens(unittest.TestCase):
 
     def test_1024x768_at_2(self):
         self.check("screen_1024x768_at_2", "1024x768x24", "2")
+
+
+ABOUT_TITLE = "ソラリムについて"
+
+
+class Frames(unittest.TestCase):
+    """With a window manager that frames every window (Openbox), each
+    window's frame, title bar and borders included, starts on the screen and
+    lies wholly on it where it fits; the help, which can be made smaller,
+    always fits. F1 in the wizard opens the help beside it where the screen
+    has room, and over the main window where it has not."""
+
+    def check(self, name, screen, scale, beside):
+        width, height = (int(n) for n in screen.split("x")[:2])
+        with S.Session(name, screen=screen, window_manager=True) as session:
+            program = session.launch(QT_SCALE_FACTOR=scale)
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            placed = {}
+
+            def framed(what, title, fits=None):
+                """The window's frame once it lies where the program put it:
+                its top left on the screen, and all of it where it fits (the
+                help, which can be made smaller, always does)."""
+                def settled():
+                    window = program.managed_window(title)
+                    if window is None or window.extents is None:
+                        return None
+                    x, y, w, h = window.frame
+                    fitting = fits if fits is not None else w <= width and h <= height
+                    if x < 0 or y < 0 or (fitting and not inside(window.frame, width, height)):
+                        return None
+                    return window
+                try:
+                    window = session.wait_until(f"the frame of the {what} on the screen", settled,
+                                                timeout=20)
+                finally:
+                    session.log(f"{what}: {program.managed_window(title)}")
+                placed[what] = window.frame
+                return window
+
+            page = wizard.wait_page(1)
+            framed("wizard", page.get_name())
+            main = framed("main window", MAIN_TITLE)
+            session.shot("wizard")
+
+            # F1 in the wizard.
+            wizard.next(2)
+            session.keys("F1")
+            Help(program).wait_open()
+            help_window = framed("help from the wizard", HELP_TITLE, fits=True)
+            session.shot("help-from-the-wizard")
+            wizard_frame = program.managed_window(wizard.window().get_name()).frame
+            if beside:
+                wx, wy, ww, wh = wizard_frame
+                hx, hy, hw, hh = help_window.frame
+                self.assertTrue(hx >= wx + ww or hx + hw <= wx,
+                                f"the help {help_window.frame} over the wizard {wizard_frame}")
+                self.assertEqual(hy, max(0, min(wy, height - hh)), "the help's top by the wizard's")
+            else:
+                # As from the menu: centred over the main window, kept on the screen.
+                mx, my, mw, mh = main.frame
+                hx, hy, hw, hh = help_window.frame
+                self.assertLessEqual(abs((hx + hw / 2) - max(hw / 2, min(width - hw / 2, mx + mw / 2))),
+                                     2, f"the help {help_window.frame} not over {main.frame}")
+            session.keys("Escape")
+            Help(program).wait_closed()
+
+            S.set_text(wizard.number(), "2")
+            wizard.next(3)
+            wizard.write_lots(["甲", "乙"])
+            wizard.next(4)
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts=WIZARD)
+            tray = Tray(program)
+            session.press(tray.menu(MENU_HELP))
+            Help(program).wait_open()
+            framed("help from the menu", HELP_TITLE, fits=True)
+            session.shot("help-from-the-menu")
+            session.press(tray.menu(ABOUT_TITLE))
+            program.wait_window("the about window", name=ABOUT_TITLE)
+            framed("about window", ABOUT_TITLE)
+            session.shot("about")
+            session.log(f"{screen} at {scale}: {placed}")
+            for what in ("help from the wizard", "help from the menu"):
+                self.assertTrue(inside(placed[what], width, height), (what, placed[what]))
+
+    def test_640x480(self):
+        self.check("frames_640x480", "640x480x24", "1", beside=False)
+
+    def test_1024x768_at_2(self):
+        self.check("frames_1024x768_at_2", "1024x768x24", "2", beside=False)
+
+    def test_1920x1080(self):
+        self.check("frames_1920x1080", "1920x1080x24", "1", beside=True)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,9 @@ class TopLevel:
         self.override_redirect = override_redirect
 
     def __repr__(self):
-        return f"TopLevel(0x{self.xid:x}, {self.name!r}, pid={self.pid}, rect={self.rect})"
+        framed = f", frame={self.frame}, extents={self.extents}" if hasattr(self, "frame") else ""
+        return (f"TopLevel(0x{self.xid:x}, {self.name!r}, pid={self.pid}, rect={self.rect}"
+                f"{framed})")
 
 
 class Display:
@@ -79,6 +81,53 @@ class Display:
             if found is not None:
                 windows.append(found)
         return windows
+
+    def window_manager(self):
+        """The name of the window manager that runs on the display, if one does."""
+        self._d.sync()
+        check = self._root.get_full_property(self._atom("_NET_SUPPORTING_WM_CHECK"),
+                                             X.AnyPropertyType)
+        if check is None or not check.value:
+            return None
+        window = self._d.create_resource_object("window", check.value[0])
+        try:
+            name = window.get_full_property(self._atom("_NET_WM_NAME"), X.AnyPropertyType)
+        except error.XError:
+            return None
+        return name.value.decode("utf-8", "replace") if name is not None else ""
+
+    def managed(self):
+        """The windows a window manager manages, each with the frame it drew
+        around it: the frame's place and size are those of the window the
+        manager put it in, a child of the root."""
+        self._d.sync()
+        listed = self._root.get_full_property(self._atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+        found = []
+        for xid in (listed.value if listed is not None else []):
+            window = self._d.create_resource_object("window", xid)
+            try:
+                client = self._top_level(window)
+                if client is None:
+                    continue
+                outer = window
+                while True:
+                    parent = outer.query_tree().parent
+                    if parent.id == self._root.id:
+                        break
+                    outer = parent
+                frame = outer.get_geometry()
+                border = 2 * frame.border_width
+                origin = window.translate_coords(self._root, 0, 0)
+                extents = window.get_full_property(self._atom("_NET_FRAME_EXTENTS"),
+                                                   X.AnyPropertyType)
+            except error.XError:
+                continue  # gone meanwhile
+            client.rect = (-origin.x, -origin.y, client.rect[2], client.rect[3])
+            client.frame = (frame.x, frame.y, frame.width + border, frame.height + border)
+            # left, right, top, bottom
+            client.extents = tuple(extents.value) if extents is not None else None
+            found.append(client)
+        return found
 
     def request_close(self, xid):
         """What a window manager sends when the window's close box is pressed."""

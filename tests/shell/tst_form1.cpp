@@ -96,6 +96,25 @@ QWidget* ShowTip(QLabel* lot)
             return w;
     return nullptr;
 }
+// Counts the times a widget appears.
+class ShowCounter final : public QObject {
+public:
+    ShowCounter(QWidget* watched, int& shows) : m_shows(shows)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++m_shows;
+        return false;
+    }
+
+private:
+    int& m_shows;
+};
 }  // namespace
 
 class TstForm1 : public QObject {
@@ -120,12 +139,15 @@ private slots:
     void longLotTextTips_data();
     void longLotTextTips();
     void answerStaysMarked();
+    void answerTakesTheFocus_data();
+    void answerTakesTheFocus();
     void lotOrderAfterAnswer_data();
     void lotOrderAfterAnswer();
     void emojiTipsInColour_data();
     void emojiTipsInColour();
     void autoButton_data();
     void autoButton();
+    void autoStateTold();
     void ticksAlternateFromLeft();
     void decisionStopsTimerInSameTick();
     void noNestedStep_data();
@@ -530,7 +552,7 @@ void TstForm1::answerStaysMarked()
     QCOMPARE(ShownTip(rig.lot(0)->toolTip()), QStringLiteral("神の答え\n<b>桜</b>"));
     QCOMPARE(ShownTip(rig.lot(1)->toolTip()), QStringLiteral("梅"));
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(rig.lot(0));
-    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("<b>桜</b>"));
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("神の答え：<b>桜</b>"));
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("神の答え"));
     // Its seal shows over the lot that lies on it, under the buttons.
     QWidget* client = rig.form.centralWidget();
@@ -549,6 +571,91 @@ void TstForm1::answerStaysMarked()
     QCOMPARE(access->text(QAccessible::Description), QStringLiteral("<b>桜</b>"));
     QCOMPARE(client->childAt(spot), rig.lot(1));
     QVERIFY(rig.form.accessibleDescription().isEmpty());
+}
+
+void TstForm1::answerTakesTheFocus_data()
+{
+    QTest::addColumn<bool>("byTick");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("decide");
+    QTest::addColumn<QList<int>>("answers");
+    const QStringList two{QStringLiteral("梅"), QStringLiteral("桜")};
+    QTest::newRow("decided by a key on ＜") << false << two << 1 << QList<int>{1};
+    QTest::newRow("decided by a tick") << true << two << 1 << QList<int>{1};
+    // A count of 0 names every lot that has not fallen: Tab goes round them.
+    QTest::newRow("two answers at once")
+        << false << QStringList{QStringLiteral("松"), QStringLiteral("竹"), QStringLiteral("梅")}
+        << 0 << QList<int>{0, 2};
+}
+
+// Once play is over every button is off; the keyboard focus goes to the
+// answer, which a screen reader then names, and keeps it until the next
+// lottery begins.
+void TstForm1::answerTakesTheFocus()
+{
+    QFETCH(bool, byTick);
+    QFETCH(QStringList, names);
+    QFETCH(int, decide);
+    QFETCH(QList<int>, answers);
+    Rig rig;
+    rig.play(names, decide);
+    QVERIFY(rig.showUp());
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    rig.place(1, MidLeft, 5000.0f);
+    rig.still(int(names.size()));
+    rig.scatter(int(names.size()));
+    QList<QWidget*> focusWhileOpen;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        focusWhileOpen << QApplication::focusWidget();
+    };
+    if (byTick) {
+        rig.autoButton()->setFocus();
+        QTest::keyClick(rig.autoButton(), Qt::Key_Space);
+        rig.tick();
+    } else {
+        QTest::keyClick(rig.rock(0), Qt::Key_Space);
+    }
+    QCOMPARE(rig.desktop.boxes.size(), 1 + answers.size());
+    // Not before the first answer box has closed.
+    QVERIFY(!qobject_cast<QLabel*>(focusWhileOpen[0]));
+    QVERIFY(!qobject_cast<QLabel*>(focusWhileOpen[1]));
+
+    QLabel* first = rig.lot(answers.first());
+    QCOMPARE(QApplication::focusWidget(), first);
+    // The focus shows, as a ring round the lot.
+    const QColor ring = first->palette().color(QPalette::Highlight);
+    QCOMPARE(first->grab().toImage().pixelColor(0, 0), ring);
+    QVERIFY(rig.lot(answers.size() == 1 ? 0 : 1)->grab().toImage().pixelColor(0, 0) != ring);
+    for (int i = 0; i < int(names.size()); ++i) {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(rig.lot(i));
+        const bool answer = answers.contains(i);
+        QCOMPARE(access->text(QAccessible::Name),
+                 answer ? QStringLiteral("神の答え：") + names[i] : names[i]);
+        QCOMPARE(access->state().focusable, answer);
+        QCOMPARE(access->state().focused, rig.lot(i) == first);
+    }
+
+    // Tab goes round the answers; with one alone it stays there (and the
+    // screen reader is told of it anew, which only a real one can hear).
+    const QList<QWidget*> turns =
+        answers.size() == 1 ? QList<QWidget*>{first, first, first}
+                            : QList<QWidget*>{rig.lot(answers[1]), first, rig.lot(answers[1])};
+    for (int n = 0; n < turns.size(); ++n) {
+        QTest::keyClick(QApplication::focusWidget(), n < 2 ? Qt::Key_Tab : Qt::Key_Backtab,
+                        n < 2 ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), turns[n]);
+    }
+
+    // The next lottery gives the focus back to "＜"; no lot takes it again.
+    rig.tray.NewLottery();
+    rig.scatter(2);
+    rig.tray.StartLottery({QStringLiteral("北"), QStringLiteral("南")}, 2);
+    QCOMPARE(QApplication::focusWidget(), rig.rock(0));
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(rig.lot(i)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name),
+             names.size() == 2 ? QStringLiteral("南") : QStringLiteral("北"));
 }
 
 void TstForm1::lotOrderAfterAnswer_data()
@@ -671,6 +778,53 @@ void TstForm1::autoButton()
     QCOMPARE(rig.autoButton()->text(), captionAfter);
     QVERIFY(rig.autoButton()->isEnabled());
     QCOMPARE(rig.random.drawn, 0);  // switching rocks nothing by itself
+}
+
+// Auto's caption names the next mode; what was switched on or off is told
+// as a notification that appears anew at each switch, so that a screen
+// reader speaks it whatever has the focus.
+void TstForm1::autoStateTold()
+{
+    Rig rig;
+    rig.play({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    QVERIFY(rig.showUp());
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QLabel* note = rig.image(QStringLiteral("autoNote"));
+    QVERIFY(note);
+    QVERIFY(note->isHidden());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(note);
+    QCOMPARE(access->role(), QAccessible::Notification);
+    // It takes neither room nor the focus, nor a click meant for the tray.
+    QVERIFY(note->size().isEmpty());
+    QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+    QVERIFY(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    int shows = 0;
+    ShowCounter counter(note, shows);
+    rig.autoButton()->setFocus();
+    const struct {
+        bool byMouse;
+        QString caption;
+        QString said;
+    } switches[] = {{false, Manual, QStringLiteral("自動で揺らしています")},
+                    {false, Auto, QStringLiteral("自動を止めました")},
+                    {true, Manual, QStringLiteral("自動で揺らしています")}};
+    for (int n = 0; n < 3; ++n) {
+        if (switches[n].byMouse)
+            QTest::mouseClick(rig.autoButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(rig.autoButton(), Qt::Key_Space);
+        QCOMPARE(rig.autoButton()->text(), switches[n].caption);
+        QCOMPARE(shows, n + 1);
+        QVERIFY(note->isVisible());
+        QCOMPARE(access->text(QAccessible::Name), switches[n].said);
+        QCOMPARE(QApplication::focusWidget(), rig.autoButton());
+    }
+    // A tick says nothing: only the user's switch is told.
+    rig.still(2);
+    rig.tick();
+    QCOMPARE(shows, 3);
 }
 
 void TstForm1::ticksAlternateFromLeft()

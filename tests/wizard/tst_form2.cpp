@@ -213,6 +213,8 @@ private slots:
     void inputMethodCommit();
     void inputMethodComposition_data();
     void inputMethodComposition();
+    void inputMethodCancel_data();
+    void inputMethodCancel();
     void pasteReachesTen();
     void spinner();
     void tabOrder_data();
@@ -736,8 +738,9 @@ void TstForm2::inputMethodComposition_data()
     // What is committed meets the rule of a typed edit.
     QTest::newRow("１ alone") << true << QList<ImStep>{on, Preedit("１"), Commit("１"), Preedit("")}
                               << "" << 2;
-    QTest::newRow("cancelled, the entry left empty")
-        << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "" << 1;
+    // Esc: nothing was typed, and the 2 the composition took comes back.
+    QTest::newRow("cancelled, the 2 given back")
+        << true << QList<ImStep>{on, Preedit("３"), Preedit("")} << "2" << 0;
     QTest::newRow("０ after the 2 makes 20")
         << false << QList<ImStep>{on, Preedit("０"), Commit("０"), Preedit("")} << "" << 2;
 }
@@ -768,6 +771,71 @@ void TstForm2::inputMethodComposition()
     QCOMPARE(rig.text1()->text(), text);
     QCOMPARE(rig.desktop.beeps, beeps);
     QCOMPARE(int(rig.form->Page()), 2);
+}
+
+void TstForm2::inputMethodCancel_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selectionStart");  // -1: no selection, the cursor at the end
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QList<ImStep>>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selectedAfter");
+
+    const ImStep on = Preedit(QString());
+    QTest::newRow("the whole entry selected")
+        << "2" << 0 << 1 << QList<ImStep>{on, Preedit("４"), Preedit("")} << "2"
+        << "2";
+    QTest::newRow("two characters composed, then cancelled")
+        << "2" << 0 << 1 << QList<ImStep>{on, Preedit("１"), Preedit("１０"), Preedit("")} << "2"
+        << "2";
+    QTest::newRow("part of the entry selected")
+        << "2.5" << 2 << 1 << QList<ImStep>{on, Preedit("７"), Preedit("")} << "2.5"
+        << "5";
+    QTest::newRow("nothing selected")
+        << "2" << -1 << 0 << QList<ImStep>{on, Preedit("４"), Preedit("")} << "2"
+        << "";
+    // What was committed before stays; only the cancelled composition goes.
+    QTest::newRow("cancelled after a commit")
+        << "2" << 0 << 1
+        << QList<ImStep>{on, Preedit("３"), Commit("３"), Preedit(""), Preedit("４"), Preedit("")}
+        << "３"
+        << "";
+}
+
+void TstForm2::inputMethodCancel()
+{
+    QFETCH(QString, start);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QList<ImStep>, steps);
+    QFETCH(QString, text);
+    QFETCH(QString, selectedAfter);
+    Rig rig;
+    rig.showActive();
+    rig.next()->click();
+    QLineEdit* entry = rig.text1();
+    entry->setFocus();
+    entry->setText(start);
+    if (selectionStart >= 0)
+        entry->setSelection(selectionStart, selectionLength);
+    else
+        entry->end(false);
+    rig.desktop.beeps = 0;
+
+    for (const ImStep& step : steps)
+        Send(entry, step);
+
+    QCOMPARE(entry->text(), text);
+    QCOMPARE(rig.desktop.beeps, 0);
+    QCOMPARE(entry->selectedText(), selectedAfter);
+    // The next composition takes the same selection as the cancelled one.
+    if (!selectedAfter.isEmpty()) {
+        Send(entry, Preedit("6"));
+        Send(entry, Commit("6"));
+        QCOMPARE(entry->text(), QString(text).replace(selectionStart, selectionLength, "6"));
+        QCOMPARE(rig.desktop.beeps, 0);
+    }
 }
 
 void TstForm2::pasteReachesTen()
