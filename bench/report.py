@@ -199,6 +199,30 @@ def rock_pairs(results):
             if "program" in r and "stand-in" in r]
 
 
+def pastetime(results):
+    """The pastes' times by case, in the order they were made."""
+    out = {}
+    path = os.path.join(results, "pastetime.tsv")
+    if not os.path.exists(path):
+        return out
+    header = None
+    for line in open(path).read().splitlines():
+        f = line.split("\t")
+        if f[0] == "case":
+            header = f
+            continue
+        if header is None or len(f) != len(header):
+            continue
+        row = dict(zip(header, f))
+        entry = out.setdefault(row["case"], {"pasted": int(row["pasted_units"]),
+                                             "kept": int(row["kept_units"]), "beeps": [],
+                                             "answering": [], "gap": []})
+        entry["beeps"].append(int(row["beeps"]))
+        entry["answering"].append(float(row["answering_ms"]))
+        entry["gap"].append(float(row["gap_ms"]))
+    return out
+
+
 def median(values):
     v = sorted(values)
     n = len(v)
@@ -237,6 +261,7 @@ def main():
     fair_before = fairness(os.path.join(os.path.dirname(__file__), "fairness-before.tsv"))
     fz = fuzz_stats(r)
     boxes = boxtime(r)
+    pastes = pastetime(r)
     box_peak_kb = boxes.pop("peak_kb", 0)
     help_bm = benchmarks(os.path.join(r, "help.json"))
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
@@ -297,20 +322,28 @@ def main():
                              ("answer", "Answer box on screen", "a lot")]:
         for length in (long_len, short_len):
             shown = boxes[(kind, length)]["shown"]
-            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
+            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} boxes)",
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
-    if ("bare", short_len) in boxes:
-        own = median(boxes[("tally", short_len)]["shown"])
-        bare_box = median(boxes[("bare", short_len)]["shown"])
-        summary.append((f"Tally box of 10 lots of {short_len:,} characters against Qt's own box "
+    for length in (short_len, long_len):
+        if ("bare", length) not in boxes:
+            continue
+        own = median(boxes[("tally", length)]["shown"])
+        bare_box = median(boxes[("bare", length)]["shown"])
+        summary.append((f"Tally box of 10 lots of {length:,} characters against Qt's own box "
                         "with its lines, from a button", f"{own:.1f} ms", f"{bare_box:.1f} ms",
-                        f"{own / bare_box:.2f}×", "≤ 2×", yes(own <= 2 * bare_box)))
+                        f"{own / bare_box:.2f}×", "≤ 1.5×", yes(own <= 1.5 * bare_box)))
+    for name, p in pastes.items():
+        worst = max(max(p["answering"]), max(p["gap"]))
+        summary.append((f"Paste of {name} into a lot field: answering again after "
+                        f"({len(p['answering'])} pastes)",
+                        f"{median(p['answering']):.0f} ms, worst {worst:.0f} ms", "", "",
+                        "≤ 300 ms each", yes(worst <= 300)))
     if box_peak_kb:
         summary.append((f"Peak resident memory with 10 lots of {long_len:,} characters (main "
                         "window, tally and answer boxes)", mb(box_peak_kb), mb(bare["hwm_kb"]),
                         f"{box_peak_kb / bare['hwm_kb']:.2f}×", "reported", ""))
-    gap = max(max(b["gap"]) for b in boxes.values())
+    gap = max(max(b["gap"]) for k, b in boxes.items() if k[0] in ("tally", "answer"))
     fair_chi2 = sum(f["chi2"] for f in fair)
     fair_dof = sum(f["lots"] - 1 for f in fair)
     fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
@@ -424,7 +457,7 @@ def main():
     L.append("## Box time\n")
     n_boxes = len(next(iter(boxes.values()))["shown"])
     L.append(f"The real tally and answer boxes (`QtDesktop`) over the real `Form1` on the xcb "
-             f"platform, {n_boxes} of each in a row, with ten lots of {short_len:,} and of "
+             f"platform, {n_boxes} of each, with ten lots of {short_len:,} and of "
              f"{long_len:,} characters side by side. \"On screen\" runs from the call to the end of "
              "the box's first paint; \"to the end\" from asking the box's scroll bar for its end "
              "to the end of that repaint; \"longest wait\" is the longest interval of a 10 ms "
@@ -441,20 +474,36 @@ def main():
                      f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
                      f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                      f"{median(b['closed']):.1f} ms |")
-    for kind, what in [("bare", "Qt's own box, the tally's lines as plain text"),
-                       ("bare table", "Qt's own box, the program's table")]:
-        if (kind, short_len) not in boxes:
+    for length in (short_len, long_len):
+        if ("bare", length) not in boxes:
             continue
-        b = boxes[(kind, short_len)]
+        b = boxes[("bare", length)]
         sh = b["shown"]
         rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
-        L.append(f"| {what}, 10 lots of {short_len:,} | {b['prompt_chars']:,} | "
-                 f"{median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
-                 f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
+        L.append(f"| Qt's own box, the tally's lines as plain text, 10 lots of {length:,} | "
+                 f"{b['prompt_chars']:,} | {median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | "
+                 f"{sh[0]:.1f} ms, {rest} | {median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                  f"{median(b['closed']):.1f} ms |")
     L.append("\nQt's own box opens from a button in a window of its own, as in the bare program "
-             "(bench/bare/barebox.h). With the same table as the program's tally it takes about "
-             "as long as the program's box: the table's layout is most of the time.\n")
+             "(bench/bare/barebox.h); each tally box and Qt's box after it (or before it, every "
+             "other time) make a pair.\n")
+
+    if pastes:
+        L.append("## Pastes into a lot field\n")
+        L.append("The real wizard on the xcb platform, on its page of lots; the clipboard holds "
+                 "the text and Ctrl+V goes to the first lot field. \"Answering\" runs from the "
+                 "key to the end of the field's next paint; \"longest wait\" is the longest "
+                 "interval of a 10 ms timer over the 300 ms after the key (bench/shell/"
+                 "pastetime.cpp).\n")
+        L.append("| paste | UTF-16 units pasted | units kept | beeps | answering: median (range) "
+                 "| longest wait |\n|---|---|---|---|---|---|")
+        for name, p in pastes.items():
+            times = p["answering"]
+            L.append(f"| {name} | {p['pasted']:,} | {p['kept']:,} | "
+                     f"{', '.join(str(b) for b in sorted(set(p['beeps'])))} | "
+                     f"{median(times):.1f} ms ({min(times):.1f}–{max(times):.1f}) | "
+                     f"{max(p['gap']):.1f} ms |")
+        L.append("")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
     L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")

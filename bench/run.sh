@@ -36,8 +36,8 @@ mkdir -p "$results"
 echo "== building (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
   -DSOLARIM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target solarim bare barerock xwatch cadence boxtime bench_step \
-  bench_help fairness >/dev/null
+cmake --build "$build" -j"$jobs" --target solarim bare barerock xwatch cadence boxtime pastetime \
+  bench_step bench_help fairness >/dev/null
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
@@ -76,7 +76,7 @@ if [ "$quick" -eq 1 ]; then
   runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3; help_runs=2
   rock_pairs=2; rock_ticks=50
 else
-  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=10; help_runs=5
+  runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=30; help_runs=5
   rock_pairs=5; rock_ticks=300
 fi
 cat /proc/loadavg >"$results/load-before.txt"
@@ -102,8 +102,11 @@ for pair in $(seq "$rock_pairs"); do
   done
 done
 
-echo "== tally and answer boxes, $boxes of each in a row, lots of 10 and 100,000 characters"
-taskset -c "$pcore" "$build/bench/shell/boxtime" "$boxes" 10 100000 >"$results/boxtime.tsv"
+echo "== tally and answer boxes, $boxes of each, lots of 10 and 200 characters, beside Qt's own box"
+taskset -c "$pcore" "$build/bench/shell/boxtime" "$boxes" 10 200 >"$results/boxtime.tsv"
+
+echo "== pastes into a lot field, $boxes of each size"
+taskset -c "$pcore" "$build/bench/shell/pastetime" "$boxes" >"$results/pastetime.tsv"
 
 echo "== rocking step"
 taskset -c "$pcore" "$build/bench/tray/bench_step" --benchmark_repetitions=5 \

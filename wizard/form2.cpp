@@ -24,12 +24,13 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -39,42 +40,98 @@ bool InCountRange(int n)
 }
 
 // The characters a one-line field shows as blanks: the controls (TAB and
-// the line breaks among them) and the line and paragraph separators.
+// the line breaks among them, DEL and the C1 controls with NEL) and the line
+// and paragraph separators.
 bool ShownAsBlank(char16_t c)
 {
-    return c < 0x20 || c == 0x85 || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
 }
 
-// A lot is one line. What a paste brings in is kept as the field shows it,
-// each TAB or line break one blank (CR LF being one break), so the lot is
-// stored as it is seen and stays one row of the tally.
-class OneLine final : public QValidator {
+// Each TAB or line break one blank (CR LF being one break), the cursor kept
+// where it was in the text.
+void Flatten(QString& input, int& pos)
+{
+    if (std::none_of(input.cbegin(), input.cend(),
+                     [](QChar c) { return ShownAsBlank(c.unicode()); }))
+        return;
+    QString flat;
+    flat.reserve(input.size());
+    int newPos = -1;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (i == pos)
+            newPos = int(flat.size());
+        const char16_t c = input.at(i).unicode();
+        if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
+            if (i + 1 == pos)
+                newPos = int(flat.size()) + 1;
+            ++i;
+        }
+        flat += ShownAsBlank(c) ? QChar(u' ') : input.at(i);
+    }
+    input = flat;
+    pos = newPos < 0 ? int(flat.size()) : newPos;
+}
+
+// Keeps a lot within its bound. What goes is the end of the text before the
+// cursor, the end of what was just typed or pasted: the text after the
+// cursor was there before. It goes whole characters at a time, a character
+// being what the cursor steps over (a surrogate pair, a letter with its
+// marks, an emoji sequence). False if everything fits.
+bool FitLot(QString& input, int& pos)
+{
+    if (input.size() <= Form2::LotLength)
+        return false;  // short enough in any count
+    pos = std::clamp(pos, 0, int(input.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
+    // The characters that end in (from, to].
+    const auto count = [&finder](qsizetype from, qsizetype to) {
+        int n = 0;
+        finder.setPosition(from);
+        for (qsizetype next = finder.toNextBoundary(); next >= 0 && next <= to;
+             next = finder.toNextBoundary())
+            ++n;
+        return n;
+    };
+    if (input.size() <= Form2::LotUnits && count(0, input.size()) <= Form2::LotLength)
+        return false;
+    const int characters = Form2::LotLength - count(pos, input.size());
+    const qsizetype units = Form2::LotUnits - (input.size() - pos);
+    finder.toStart();
+    int kept = 0;
+    qsizetype end = 0;
+    for (qsizetype next = finder.toNextBoundary();
+         next >= 0 && next <= pos && next <= units && kept < characters;
+         next = finder.toNextBoundary()) {
+        end = next;
+        ++kept;
+    }
+    if (end == pos)
+        return false;
+    input.remove(end, pos - end);
+    pos = int(end);
+    return true;
+}
+
+// A lot is one line of at most Form2::LotLength characters. What a paste
+// brings in is kept as the field shows it, each TAB or line break one blank,
+// so the lot is stored as it is seen and stays one row of the tally; what
+// goes past the bound is dropped, and `cut` is told.
+class LotText final : public QValidator {
 public:
-    using QValidator::QValidator;
+    LotText(std::function<void()> cut, QObject* parent) : QValidator(parent), m_cut(std::move(cut))
+    {
+    }
 
     State validate(QString& input, int& pos) const override
     {
-        if (std::none_of(input.cbegin(), input.cend(),
-                         [](QChar c) { return ShownAsBlank(c.unicode()); }))
-            return Acceptable;
-        QString flat;
-        flat.reserve(input.size());
-        int newPos = -1;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (i == pos)
-                newPos = int(flat.size());
-            const char16_t c = input.at(i).unicode();
-            if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
-                if (i + 1 == pos)
-                    newPos = int(flat.size()) + 1;
-                ++i;
-            }
-            flat += ShownAsBlank(c) ? QChar(u' ') : input.at(i);
-        }
-        input = flat;
-        pos = newPos < 0 ? int(flat.size()) : newPos;
+        Flatten(input, pos);
+        if (FitLot(input, pos))
+            m_cut();
         return Acceptable;
     }
+
+private:
+    std::function<void()> m_cut;
 };
 
 }  // namespace
@@ -210,9 +267,11 @@ void Form2::CreateControls()
         field->setGeometry(Twips::Rect(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
         field->setFont(UiFont(Face::Gothic, 11.25, true));
         field->setAccessibleName(tr("籤 %1").arg(i + 1));
-        // A lot holds its text whole, however long (an entry cuts at 32767).
-        field->setMaxLength(std::numeric_limits<int>::max());
-        field->setValidator(new OneLine(field));
+        // The entry cuts a paste of any size down to a unit past what a lot
+        // may hold before anything else looks at it; the validator then
+        // keeps whole characters and says that it cut.
+        field->setMaxLength(LotUnits + 1);
+        field->setValidator(new LotText([this] { m_desktop.Beep(); }, field));
         field->hide();
         Text2[i] = field;
     }

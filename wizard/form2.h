@@ -30,6 +30,13 @@ class Form2 : public QWidget {
 public:
     explicit Form2(Desktop& desktop, QWidget* parent = nullptr);
 
+    // What a lot holds: LotLength characters as the eye counts them (a
+    // letter with its marks or an emoji sequence is one), and however they
+    // combine no more than LotUnits UTF-16 units, which only long emoji
+    // sequences or piles of marks come near.
+    static constexpr int LotLength = 200;
+    static constexpr int LotUnits = 8 * LotLength;
+
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
     void ShowModal();

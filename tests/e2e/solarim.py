@@ -82,9 +82,17 @@ class Box:
     def __init__(self, window):
         self.window = window
         self.title = window.get_name()
-        label = S.find(window, role="label")
-        # The label's name holds the prompt as plain lines.
-        self.text = label.get_name() if label else None
+        view = S.find(window, role="text")
+        if view is not None:
+            # A prompt in a text (the tally): the box's description holds it
+            # as plain lines, the text shows them.
+            self.text = window.get_description()
+            self.shown = S.text(view)
+        else:
+            # The first label is the prompt, its name the plain lines.
+            label = S.find(window, role="label")
+            self.text = label.get_name() if label else None
+            self.shown = self.text
         self.ok = S.find(window, role="push button", name="OK")
 
     def lines(self):
@@ -122,6 +130,8 @@ def tally(found):
     """The lines of a tally box as (lot, count) pairs."""
     assert found.title == TALLY_TITLE, found.title
     assert found.text.endswith("\n"), repr(found.text)
+    # The break that ends the last line makes no empty line.
+    assert found.shown == found.text[:-1], (found.shown, found.text)
     pairs = []
     for line in found.text[:-1].split("\n"):
         lot, count = line.split("\t")

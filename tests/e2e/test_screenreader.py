@@ -16,7 +16,8 @@ import ordinaryuser
 import session as S
 from screenreader import ScreenReader
 from solarim import (ANSWER_SAID, AUTO, AUTO_OFF, AUTO_ON, HELP_FIND, MAIN_TITLE, MANUAL, NEXT,
-                     PAGE_MESSAGES, ROCK_LEFT, Box, Falls, Help, Tray, Wizard, box, close_box)
+                     PAGE_MESSAGES, ROCK_LEFT, Box, Falls, Help, Tray, Wizard, box, close_box,
+                     wait_box)
 
 NOTHING_FOUND = "該当する項目はありません。"
 # Found in some topics, not in the first ones, and has no digits of its own.
@@ -95,8 +96,8 @@ class WizardSpeaks(unittest.TestCase):
 
 
 class AnswerSpoken(unittest.TestCase):
-    """Once the answer box has closed, "where am I" on the main window tells
-    the answer."""
+    """A tally is read out whole; once the answer box has closed, "where am
+    I" on the main window tells the answer."""
 
     def test_where_am_i_after_the_answer(self):
         lots = ["大吉", "凶"]
@@ -108,7 +109,15 @@ class AnswerSpoken(unittest.TestCase):
             session.press(tray.button(AUTO))
             session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
             falls = Falls(program, lots, 2)
-            answer = falls.play(FALL_TIMEOUT)
+            answer = None
+            while answer is None:
+                mark = reader.mark()
+                found = wait_box(program, "a fall", FALL_TIMEOUT)
+                # Each tally is read out whole, every lot with its count, while
+                # it is open.
+                reader.wait_spoken(f"the tally {found.text!r}", lambda t: found.text in t,
+                                   since=mark, timeout=20)
+                answer = falls.take(found)
             mark = reader.mark()
             close_box(program, answer)
             session.wait_until("the chosen lot to read 神の答え",

@@ -229,6 +229,8 @@ private slots:
     void pageSpoken();
     void lotIsOneLine_data();
     void lotIsOneLine();
+    void lotBound_data();
+    void lotBound();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
@@ -1213,6 +1215,10 @@ void TstForm2::lotIsOneLine_data()
     row("vertical tab and form feed", QStringLiteral("a\vb\fc"), QStringLiteral("a b c"));
     row("only line breaks", QStringLiteral("\n\n"), QStringLiteral("  "));
     row("blanks stay as they are", QStringLiteral("梅 　桜"), QStringLiteral("梅 　桜"));
+    row("DEL", QStringLiteral("a\u007Fb"), QStringLiteral("a b"));
+    row("C1 controls", QStringLiteral("a\u0080b\u009Bc\u009Fd"), QStringLiteral("a b c d"));
+    row("last before and first after the controls", QStringLiteral("a~\u00A0b"),
+        QStringLiteral("a~\u00A0b"));
     QTest::newRow("into the middle") << QStringLiteral("前後") << 1 << QStringLiteral("\r\n中\r\n")
                                      << QStringLiteral("前 中 後") << 4;
 }
@@ -1251,6 +1257,117 @@ void TstForm2::lotIsOneLine()
     QCOMPARE(rig.lottery().LotNames[1], text);
 }
 
+namespace {
+QString Times(int n, const QString& piece)
+{
+    return piece.repeated(n);
+}
+}  // namespace
+
+void TstForm2::lotBound_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("how");  // "type", "paste", "commit" or "reader"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<int>("beeps");
+
+    const int n = Form2::LotLength;
+    const QString full = Times(n, QStringLiteral("梅"));
+    const QString emoji = QStringLiteral("\U0001F38D");  // two units
+    const QString accented = QStringLiteral("e\u0301");  // one character
+    const QString family =
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const int families = Form2::LotUnits / int(family.size());
+
+    QTest::newRow("typed at the bound")
+        << full << n << "type" << QStringLiteral("a") << full << n << 1;
+    QTest::newRow("typed into the middle at the bound")
+        << full << 10 << "type" << QStringLiteral("a") << full << 10 << 1;
+    QTest::newRow("typed up to the bound")
+        << full.first(n - 1) << n - 1 << "type" << QStringLiteral("a") << full.first(n - 1) + "a"
+        << n << 0;
+    QTest::newRow("pasted up to the bound") << QString() << 0 << "paste" << full << full << n << 0;
+    QTest::newRow("pasted one past the bound")
+        << QString() << 0 << "paste" << full + "a" << full << n << 1;
+    // What goes is the end of the paste; the text around it stays.
+    QTest::newRow("pasted into the middle")
+        << QStringLiteral("前後") << 1 << "paste" << Times(300, QStringLiteral("桜"))
+        << QStringLiteral("前") + Times(n - 2, QStringLiteral("桜")) + QStringLiteral("後") << n - 1
+        << 1;
+    QTest::newRow("a million characters pasted")
+        << QString() << 0 << "paste" << QString(1000000, QChar(0x685C)) << QString(n, QChar(0x685C))
+        << n << 1;
+    // Neither a surrogate pair nor a letter with its mark is cut in two.
+    QTest::newRow("150,000 colour emoji pasted")
+        << QString() << 0 << "paste" << Times(150000, emoji) << Times(n, emoji) << 2 * n << 1;
+    QTest::newRow("emoji past one character left")
+        << full.first(n - 1) << n - 1 << "paste" << Times(3, emoji) << full.first(n - 1) + emoji
+        << n + 1 << 1;
+    QTest::newRow("letters with marks")
+        << QString() << 0 << "paste" << Times(n + 50, accented) << Times(n, accented) << 2 * n << 1;
+    // Long sequences fill the units first: as many whole ones as they allow.
+    QTest::newRow("emoji families")
+        << QString() << 0 << "paste" << Times(n, family) << Times(families, family)
+        << families * int(family.size()) << 1;
+    QTest::newRow("one letter under a pile of marks")
+        << QStringLiteral("梅") << 1 << "paste"
+        << QStringLiteral("a") + QString(100000, QChar(0x0301)) << QStringLiteral("梅") << 1 << 1;
+    // A line break is one blank, and one character.
+    QTest::newRow("lines pasted") << QString() << 0 << "paste" << Times(n, QStringLiteral("梅\r\n"))
+                                  << Times(n / 2, QStringLiteral("梅 ")) << n << 1;
+    QTest::newRow("committed by an input method")
+        << full.first(n - 1) << n - 1 << "commit" << QStringLiteral("梅桜松") << full << n << 1;
+    QTest::newRow("set by a screen reader")
+        << QString() << 0 << "reader" << Times(n * 2, QStringLiteral("松"))
+        << Times(n, QStringLiteral("松")) << n << 1;
+}
+
+void TstForm2::lotBound()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, how);
+    QFETCH(QString, added);
+    QFETCH(QString, text);
+    QFETCH(int, cursorAfter);
+    QFETCH(int, beeps);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(3, QStringLiteral("2"));
+    QLineEdit* field = rig.text2(0);
+    field->setFocus();
+    field->setText(start);
+    field->setCursorPosition(cursor);
+    rig.desktop.beeps = 0;
+
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(field, added);
+    } else if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(added);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("commit")) {
+        Send(field, Commit(added));
+    } else {
+        QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value, added);
+    }
+
+    QCOMPARE(field->text().size(), text.size());
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->cursorPosition(), cursorAfter);
+    QCOMPARE(rig.desktop.beeps, beeps);
+    QVERIFY(field->text().isValidUtf16());
+
+    // What the field holds is the lot.
+    rig.text2(1)->setText(QStringLiteral("桜"));
+    rig.random.pushScatter(2);
+    rig.walkTo(5, QString(), QStringList());
+    rig.finish()->click();
+    QCOMPARE(rig.lottery().LotNames[0], text);
+}
+
 void TstForm2::finish_data()
 {
     QTest::addColumn<QString>("lots");
@@ -1264,9 +1381,10 @@ void TstForm2::finish_data()
                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
                               << "10" << 10;
     QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
-    // Longer than a line entry holds by default: nothing may be cut off.
-    QTest::newRow("100,000 characters")
-        << "2" << QStringList{QString(100000, QChar(0x6885)), QStringLiteral("桜")} << "3" << 3;
+    // As long as a lot may be: nothing is cut off.
+    QTest::newRow("a lot at the bound")
+        << "2" << QStringList{QString(Form2::LotLength, QChar(0x6885)), QStringLiteral("桜")} << "3"
+        << 3;
 }
 
 void TstForm2::finish()
