@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 #include "module1.h"
+#include "record.h"
 #include "tray.h"
 #include "trayview.h"
 
@@ -22,6 +23,7 @@ class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
@@ -45,6 +47,8 @@ public:
 
     // The menu commands.
     void MenukamikuziClick();
+    void MenuonajiClick();    // 同じ籤でもう一度
+    void MenunozoiteClick();  // 答えを除いてもう一度
     void MenuendClick();
     void MenuhelpClick();
     void MenuversionClick();
@@ -55,10 +59,21 @@ public:
     void ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
                      Module1::AutoCaption autoCaption) override;
     void FocusCommand1(int i) override;
+    void ShowAskAgain(bool sameLots, bool withoutAnswer) override;
+    void ShowPlayback(Playback mark) override;
+
+public slots:
+    // A kept lottery asked again at once: its lots, decide count and
+    // question. A wizard that is open closes as Finish would.
+    void AskAgain(const LotteryRecord& lottery);
+    // A kept lottery played back on the tray, recording nothing; a wizard
+    // that is open closes as Finish would.
+    void PlayBack(const LotteryRecord& lottery);
 
 signals:
     // A wizard's Finish, and its close after it: see Form2.
-    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount,
+                        const QString& question);
     void WizardFinished();
 
 protected:
@@ -73,6 +88,9 @@ private:
     void StackLots();
     void DrawLot(int i);
     void DescribeAnswer();
+    void ShowTitle();
+    void DescribeCommand2();
+    void TakeOverFromWizard();
     void FocusAnswer(int i);
     bool IsAnswer(const QObject* object) const;
     static QString AnswerSaid(const QString& lots);
@@ -84,6 +102,8 @@ private:
     QPointer<help_frm> m_help;
 
     QAction* menukamikuzi = nullptr;
+    QAction* menuonaji = nullptr;
+    QAction* menunozoite = nullptr;
     QAction* menuend = nullptr;
     QAction* menuhelp = nullptr;
     QAction* menuversion = nullptr;
@@ -97,5 +117,8 @@ private:
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
+    Playback m_playback = Playback::None;
+    // Esc stops a playback, and does nothing otherwise.
+    QShortcut* m_stopPlayback = nullptr;
     QPointer<QWidget> m_toldFocus;
 };

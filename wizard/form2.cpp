@@ -72,14 +72,16 @@ void Flatten(QString& input, int& pos)
     pos = newPos < 0 ? int(flat.size()) : newPos;
 }
 
-// Keeps a lot within its bound. What goes is the end of the text before the
-// cursor, the end of what was just typed or pasted: the text after the
-// cursor was there before. It goes whole characters at a time, a character
-// being what the cursor steps over (a surrogate pair, a letter with its
-// marks, an emoji sequence). False if everything fits.
-bool FitLot(QString& input, int& pos)
+// Keeps a text within length characters and 8 * length UTF-16 units. What
+// goes is the end of the text before the cursor, the end of what was just
+// typed or pasted: the text after the cursor was there before. It goes whole
+// characters at a time, a character being what the cursor steps over (a
+// surrogate pair, a letter with its marks, an emoji sequence). False if
+// everything fits.
+bool FitText(QString& input, int& pos, int length)
 {
-    if (input.size() <= Form2::LotLength)
+    const qsizetype limit = 8 * qsizetype(length);
+    if (input.size() <= length)
         return false;  // short enough in any count
     pos = std::clamp(pos, 0, int(input.size()));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
@@ -92,10 +94,10 @@ bool FitLot(QString& input, int& pos)
             ++n;
         return n;
     };
-    if (input.size() <= Form2::LotUnits && count(0, input.size()) <= Form2::LotLength)
+    if (input.size() <= limit && count(0, input.size()) <= length)
         return false;
-    const int characters = Form2::LotLength - count(pos, input.size());
-    const qsizetype units = Form2::LotUnits - (input.size() - pos);
+    const int characters = length - count(pos, input.size());
+    const qsizetype units = limit - (input.size() - pos);
     finder.toStart();
     int kept = 0;
     qsizetype end = 0;
@@ -112,25 +114,27 @@ bool FitLot(QString& input, int& pos)
     return true;
 }
 
-// A lot is one line of at most Form2::LotLength characters. What a paste
-// brings in is kept as the field shows it, each TAB or line break one blank,
-// so the lot is stored as it is seen and stays one row of the tally; what
-// goes past the bound is dropped, and `cut` is told.
+// A lot, or the question, is one line of at most `length` characters. What
+// a paste brings in is kept as the field shows it, each TAB or line break one
+// blank, so the lot is stored as it is seen and stays one row of the tally;
+// what goes past the bound is dropped, and `cut` is told.
 class LotText final : public QValidator {
 public:
-    LotText(std::function<void()> cut, QObject* parent) : QValidator(parent), m_cut(std::move(cut))
+    LotText(int length, std::function<void()> cut, QObject* parent)
+        : QValidator(parent), m_length(length), m_cut(std::move(cut))
     {
     }
 
     State validate(QString& input, int& pos) const override
     {
         Flatten(input, pos);
-        if (FitLot(input, pos))
+        if (FitText(input, pos, m_length))
             m_cut();
         return Acceptable;
     }
 
 private:
+    int m_length;
     std::function<void()> m_cut;
 };
 
@@ -271,10 +275,31 @@ void Form2::CreateControls()
         // may hold before anything else looks at it; the validator then
         // keeps whole characters and says that it cut.
         field->setMaxLength(LotUnits + 1);
-        field->setValidator(new LotText([this] { m_desktop.Beep(); }, field));
+        field->setValidator(new LotText(
+            LotLength, [this] { m_desktop.Beep(); }, field));
         field->hide();
         Text2[i] = field;
     }
+
+    // The question is asked on the last page, where it may also stay unwritten.
+    Label2 = new QLabel(tr("お伺い（書かなくてもかまいません）"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Twips::Rect(1440, 2160, 4695, 300));
+    Label2->setFont(UiFont(Face::Gothic, 9));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->hide();
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setGeometry(Twips::Rect(1440, 2520, 4695, 375));
+    Text3->setFont(UiFont(Face::Gothic, 11.25, true));
+    Text3->setAccessibleName(tr("お伺いの言葉"));
+    Text3->setAccessibleDescription(Label2->text());
+    // One line, bounded as a lot is.
+    Text3->setMaxLength(8 * QuestionLength + 1);
+    Text3->setValidator(new LotText(
+        QuestionLength, [this] { m_desktop.Beep(); }, Text3));
+    Label2->setBuddy(Text3);
+    Text3->hide();
 
     // Line2 lies over the lower row of Line1: a dark line with a light one below.
     Line1 = new RuleLine(QPalette::WindowText, this);
@@ -323,6 +348,7 @@ void Form2::CreateControls()
     for (QLineEdit* field : Text2)
         chain(field);
     chain(VScroll1);
+    chain(Text3);
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3Click);
@@ -400,6 +426,12 @@ void Form2::SetNumberEntryVisible(bool visible)
 {
     Text1->setVisible(visible);
     VScroll1->setVisible(visible);
+}
+
+void Form2::SetQuestionVisible(bool visible)
+{
+    Label2->setVisible(visible);
+    Text3->setVisible(visible);
 }
 
 void Form2::SetLotFieldsVisible(bool visible)
@@ -504,6 +536,7 @@ bool Form2::NextPage()
     case 4:
         m_page = 5;
         SetNumberEntryVisible(false);
+        SetQuestionVisible(true);
         Command4->setEnabled(true);
         Command3->setEnabled(false);
         break;
@@ -544,6 +577,7 @@ void Form2::PreviousPage()
         break;
     case 5:
         m_page = 4;
+        SetQuestionVisible(false);
         SetNumberEntryVisible(true);
         Command4->setEnabled(false);
         Command3->setEnabled(true);
@@ -569,8 +603,14 @@ void Form2::Command4Click()
     for (int i = 0; i < LotFieldCount(); ++i)
         lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    emit LotteryWritten(lotNames, WholeValue(Text1->text()));
+    emit LotteryWritten(lotNames, WholeValue(Text1->text()), Text3->text());
     ++m_page;
+    close();
+}
+
+void Form2::CloseAsFinished()
+{
+    m_page = 6;
     close();
 }
 

@@ -36,6 +36,8 @@ public:
     // sequences or piles of marks come near.
     static constexpr int LotLength = 200;
     static constexpr int LotUnits = 8 * LotLength;
+    // The question on page 5 holds as much as a lot.
+    static constexpr int QuestionLength = LotLength;
 
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
@@ -44,10 +46,16 @@ public:
     std::int16_t Page() const { return m_page; }
     std::int16_t LotCount() const { return m_lotCount; }
 
+    // Closes as Finish does but writes no lottery: one is starting from
+    // elsewhere. The program goes on.
+    void CloseAsFinished();
+
 signals:
-    // Finish: the lots as written and the falls that choose one, for the
-    // tray to start the lottery while the wizard is still open.
-    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    // Finish: the lots as written, the falls that choose one and the
+    // question asked (empty if none), for the tray to start the lottery
+    // while the wizard is still open.
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount,
+                        const QString& question);
     // The wizard has closed after Finish (any other close ends the program).
     void Finished();
     // F1: the main window shows the help.
@@ -77,6 +85,7 @@ private:
     void LoadPictures();
     void SetLotFieldsVisible(bool visible);
     void SetNumberEntryVisible(bool visible);
+    void SetQuestionVisible(bool visible);
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
     void AnnouncePage();
@@ -93,6 +102,8 @@ private:
     NumberEntry* Text1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QLineEdit*, Module1::MaxLots> Text2{};
+    QLabel* Label2 = nullptr;    // what the question field is for
+    QLineEdit* Text3 = nullptr;  // the question, on page 5
     QWidget* Line1 = nullptr;
     QWidget* Line2 = nullptr;
     QPushButton* Command2 = nullptr;

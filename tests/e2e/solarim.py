@@ -50,6 +50,9 @@ FILL_EVERY_LOT = "籤は全て記入してください！"
 MENU_START = "開始(S)"
 MENU_WIZARD = "神籤ウイザード...(K)"
 MENU_EXIT = "終了(E)"
+MENU_SAME_LOTS = "同じ籤でもう一度(A)"
+MENU_WITHOUT_ANSWER = "答えを除いてもう一度(R)"
+QUESTION = "お伺いの言葉"
 
 
 def lot_field_name(i):
@@ -208,8 +211,9 @@ class Wizard:
                                 lambda: [S.text(f) for f in fields] == list(lots))
         return fields
 
-    def walk(self, lots, decide="2", shot_prefix="wizard"):
-        """From page 1 to Finish, with a screenshot of every page."""
+    def walk(self, lots, decide="2", shot_prefix="wizard", question=None):
+        """From page 1 to Finish, with a screenshot of every page; the
+        question written on page 5 if there is one."""
         shot = self.session.shot
         self.wait_page(1)
         shot(f"{shot_prefix}-page1")
@@ -226,6 +230,11 @@ class Wizard:
             self.set_number(decide)
         shot(f"{shot_prefix}-page4")
         self.next(5)
+        if question is not None:
+            field = self.control("text", QUESTION)
+            S.set_text(field, question)
+            self.session.wait_until("the question to be written",
+                                    lambda: S.text(field) == question)
         shot(f"{shot_prefix}-page5")
         self.session.press(self.button(FINISH))
         self.program.wait_gone("the wizard", starts=WIZARD)

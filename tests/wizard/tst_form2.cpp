@@ -69,10 +69,11 @@ struct Rig {
     Form2* newForm()
     {
         auto* wizard = new Form2(desktop);
-        QObject::connect(wizard, &Form2::LotteryWritten, wizard,
-                         [this](const QStringList& names, std::int16_t decide) {
-                             tray.StartLottery(names, decide);
-                         });
+        QObject::connect(
+            wizard, &Form2::LotteryWritten, wizard,
+            [this](const QStringList& names, std::int16_t decide, const QString& question) {
+                tray.StartLottery(names, decide, question);
+            });
         QObject::connect(wizard, &Form2::Finished, wizard, [this] { tray.WizardFinished(); });
         return wizard;
     }
@@ -91,6 +92,8 @@ struct Rig {
     QLineEdit* text1() const { return child<QLineEdit>(QStringLiteral("Text1")); }
     QScrollBar* vscroll1() const { return child<QScrollBar>(QStringLiteral("VScroll1")); }
     QLineEdit* text2(int i) const { return child<QLineEdit>(QStringLiteral("Text2_%1").arg(i)); }
+    QLineEdit* question() const { return child<QLineEdit>(QStringLiteral("Text3")); }
+    QLabel* questionLabel() const { return child<QLabel>(QStringLiteral("Label2")); }
     QLabel* image2(int k) const { return child<QLabel>(QStringLiteral("Image2_%1").arg(k)); }
     QPushButton* back() const { return child<QPushButton>(QStringLiteral("Command2")); }
     QPushButton* next() const { return child<QPushButton>(QStringLiteral("Command3")); }
@@ -239,6 +242,11 @@ private slots:
     void showModal();
     void showModalUntilFinish();
     void freshAfterFinish();
+    void questionOnLastPage();
+    void questionCarried_data();
+    void questionCarried();
+    void closeAsFinished_data();
+    void closeAsFinished();
 };
 
 void TstForm2::load()
@@ -898,7 +906,7 @@ void TstForm2::tabOrder_data()
                                                 "Text2_2",  "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
-    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
+    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Text3", "Command2", "Command4"};
 }
 
 void TstForm2::tabOrder()
@@ -1549,6 +1557,132 @@ void TstForm2::freshAfterFinish()
     QCOMPARE(rig.form->windowTitle(), Pages[0].title);
     rig.form->close();  // not finished: this one ends the program
     QCOMPARE(rig.desktop.ends, 1);
+}
+
+void TstForm2::questionOnLastPage()
+{
+    Rig rig;
+    rig.showActive();
+    for (int page = 1; page <= 4; ++page) {
+        rig.walkTo(page);
+        QVERIFY(!rig.question()->isVisible());
+        QVERIFY(!rig.questionLabel()->isVisible());
+    }
+    rig.walkTo(5);
+    QVERIFY(rig.question()->isVisible());
+    QVERIFY(rig.questionLabel()->isVisible());
+    QCOMPARE(rig.question()->accessibleName(), QStringLiteral("お伺いの言葉"));
+    QCOMPARE(rig.questionLabel()->text(), QStringLiteral("お伺い（書かなくてもかまいません）"));
+    QCOMPARE(rig.questionLabel()->buddy(), rig.question());
+    QVERIFY(rig.question()->text().isEmpty());
+    // The page as it was: its texts, and the focus on 完了.
+    QCOMPARE(rig.form->windowTitle(), Pages[4].title);
+    QCOMPARE(rig.label1()->text(), Pages[4].message);
+    QCOMPARE(focusName(), QStringLiteral("Command4"));
+    // Beside the instruction and the buttons, not over them.
+    const QRect field = rig.question()->geometry();
+    QVERIFY(!field.intersects(rig.label1()->geometry()));
+    QVERIFY(!field.intersects(rig.questionLabel()->geometry()));
+    QVERIFY(field.bottom() < rig.finish()->geometry().top());
+    QVERIFY(rig.form->rect().contains(field));
+
+    // Enter in the field presses nothing, as in every entry; on 完了 it finishes.
+    rig.question()->setFocus();
+    QTest::keyClicks(rig.question(), QStringLiteral("abc"));
+    QTest::keyClick(rig.question(), Qt::Key_Return);
+    QCOMPARE(int(rig.form->Page()), 5);
+    // Back hides it and keeps what was written.
+    rig.back()->click();
+    QVERIFY(!rig.question()->isVisible());
+    rig.walkTo(5);
+    QCOMPARE(rig.question()->text(), QStringLiteral("abc"));
+    rig.random.pushScatter(3);
+    rig.finish()->setFocus();
+    QTest::keyClick(rig.finish(), Qt::Key_Return);
+    QVERIFY(rig.form.isNull() || rig.form->Page() == 6);
+    QCOMPARE(rig.tray.Question(), QStringLiteral("abc"));
+}
+
+void TstForm2::questionCarried_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("carried");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("left empty") << QString() << QString() << 0;
+    QTest::newRow("kana, kanji and emoji")
+        << QStringLiteral("今日の🍙は＝何に？") << QStringLiteral("今日の🍙は＝何に？") << 0;
+    QTest::newRow("quotes, commas, a leading =")
+        << QStringLiteral("=\"A\", 'B'") << QStringLiteral("=\"A\", 'B'") << 0;
+    QTest::newRow("one line") << QStringLiteral("一\t二\r\n三\u007F") << QStringLiteral("一 二 三 ")
+                              << 0;
+    QTest::newRow("past what it holds, as a lot")
+        << QString(1500, QChar(u'問')) << QString(Form2::QuestionLength, QChar(u'問')) << 1;
+    QTest::newRow("emoji past what it holds, whole")
+        << QString(QStringLiteral("🦊")).repeated(300)
+        << QString(QStringLiteral("🦊")).repeated(Form2::QuestionLength) << 1;
+}
+
+void TstForm2::questionCarried()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, carried);
+    QFETCH(int, beeps);
+    Rig rig;
+    QString written;
+    int told = 0;
+    QObject::connect(rig.form, &Form2::LotteryWritten, rig.form,
+                     [&](const QStringList&, std::int16_t, const QString& question) {
+                         written = question;
+                         ++told;
+                     });
+    rig.walkTo(5);
+    // As typed or pasted: through the field's own checks.
+    rig.question()->insert(typed);
+    rig.random.pushScatter(3);
+    rig.finish()->click();
+    QCOMPARE(told, 1);
+    QCOMPARE(written, carried);
+    QCOMPARE(rig.tray.Question(), carried);
+    // What was cut beeps once, as in a lot.
+    QCOMPARE(rig.desktop.beeps, beeps);
+}
+
+void TstForm2::closeAsFinished_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("modeless") << false;
+    QTest::newRow("modal") << true;
+}
+
+void TstForm2::closeAsFinished()
+{
+    // A lottery started from elsewhere ends the wizard as Finish would: the
+    // program goes on and the wizard writes nothing.
+    QFETCH(bool, modal);
+    Rig rig;
+    int written = 0;
+    int finished = 0;
+    QObject::connect(rig.form, &Form2::LotteryWritten, rig.form, [&] { ++written; });
+    QObject::connect(rig.form, &Form2::Finished, rig.form, [&] { ++finished; });
+    const auto close = [&] {
+        rig.walkTo(3);
+        rig.form->CloseAsFinished();
+    };
+    if (modal) {
+        QTimer::singleShot(0, rig.form, close);
+        rig.form->ShowModal();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    } else {
+        rig.form->show();
+        close();
+    }
+    QCOMPARE(rig.desktop.ends, 0);
+    QCOMPARE(written, 0);
+    QCOMPARE(finished, 1);
+    QVERIFY(rig.window.autoEnabled);
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
 }
 
 QTEST_MAIN(TstForm2)
