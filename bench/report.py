@@ -186,6 +186,19 @@ def boxtime(results):
     return out
 
 
+def rock_pairs(results):
+    """The paired auto-rock runs: (program, stand-in) CPU percentages, pair by pair."""
+    path = os.path.join(results, "rock-pairs.tsv")
+    if not os.path.exists(path):
+        return []
+    runs = {}
+    for line in open(path).read().splitlines():
+        pair, which, cpu = line.split("\t")
+        runs.setdefault(int(pair), {})[which] = float(cpu)
+    return [(r["program"], r["stand-in"]) for _, r in sorted(runs.items())
+            if "program" in r and "stand-in" in r]
+
+
 def pastetime(results):
     """The pastes' times by case, in the order they were made."""
     out = {}
@@ -270,7 +283,8 @@ def main():
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
     b_ms = st["bare_window_ms"]["median"]
-    splash_ratio = st["splash_ms"]["median"] / b_ms
+    # Pair by pair: each pair ran the two programs one after the other.
+    splash_ratio = median([s / b for s, b in zip(st["raw"]["splash"], st["raw"]["bare"])])
     wizard_ratio = st["wizard_minus_600_ms"]["median"] / b_ms
     mem_ratio = lot["hwm_kb"] / bare["hwm_kb"]
     bare_wake = bare["idle"]["wakeups_per_s"]
@@ -282,8 +296,9 @@ def main():
         return f"{kb / 1024:.1f} MiB"
 
     summary = [
-        ("Start to splash on screen", f"{st['splash_ms']['median']:.1f} ms",
-         f"{b_ms:.1f} ms", f"{splash_ratio:.2f}×", "≤ 1.25×", yes(splash_ratio <= 1.25)),
+        ("Start to splash on screen (median of the pairs' ratios)",
+         f"{st['splash_ms']['median']:.1f} ms", f"{b_ms:.1f} ms", f"{splash_ratio:.2f}×",
+         "≤ 1× (no later than bare Qt)", yes(splash_ratio <= 1.0)),
         ("Start to wizard on screen − 600 ms", f"{st['wizard_minus_600_ms']['median']:.1f} ms",
          f"{b_ms:.1f} ms", f"{wizard_ratio:.2f}×", "≤ 1.25×", yes(wizard_ratio <= 1.25)),
         ("Peak resident memory (whole lottery)", mb(lot["hwm_kb"]), mb(bare["hwm_kb"]),
@@ -300,6 +315,16 @@ def main():
          f"{auto['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(auto["cpu_percent"] < 1)),
         ("CPU while auto-rocking, 10 lots, boxes counted not shown (harness)",
          f"{cad['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(cad["cpu_percent"] < 1)),
+    ]
+    rock = rock_pairs(r)
+    if rock:
+        rock_ratio = median([p / b for p, b in rock])
+        summary.append((f"CPU while auto-rocking, 10 lots, boxes counted not shown, against a "
+                        f"stand-in moving the same pictures ({len(rock)} pairs)",
+                        f"{median([p for p, _ in rock]):.2f}% of one core",
+                        f"{median([b for _, b in rock]):.2f}%", f"{rock_ratio:.2f}×", "≤ 1.25×",
+                        yes(rock_ratio <= 1.25)))
+    summary += [
         (f"Auto-rock cadence, mean of {intervals} intervals",
          f"{cad['mean_ms']:.2f} ms (sd {cad['sd_ms']:.2f})", "", "",
          "within 2% of 100 ms", yes(abs(cad["mean_ms"] - 100) <= 2)),
@@ -432,6 +457,19 @@ def main():
     L.append(f"\nThe auto-rocked lottery took {auto['lottery_s']:.1f} s from the click on 自動 "
              f"to the answer, with {auto['boxes']} boxes (open {auto['box_open_s']:.1f} s in "
              "all, each closed with Return 0.3 s after it appeared).\n")
+
+    if rock:
+        L.append("## Auto-rocking against the stand-in\n")
+        L.append("The real `Form1` with ten lots (bench/shell/cadence, boxes counted, not shown) "
+                 "and the stand-in that moves the same pictures in plain labels "
+                 "(bench/bare/barerock), each for the same number of 100 ms ticks, one after "
+                 "the other in each pair, in random order. CPU is the process's (all threads, "
+                 "user and system) over the ticks.\n")
+        L.append("| pair | ソラリム | stand-in | ratio |\n|---|---|---|---|")
+        for n, (p, b) in enumerate(rock, 1):
+            L.append(f"| {n} | {p:.3f}% | {b:.3f}% | {p / b:.2f}× |")
+        L.append(f"| **median** | **{median([p for p, _ in rock]):.3f}%** | "
+                 f"**{median([b for _, b in rock]):.3f}%** | **{rock_ratio:.2f}×** |\n")
 
     L.append("## Auto-rock cadence\n")
     L.append(f"`{intervals}` intervals between deliveries of `Timer1`'s timer event in the real "

@@ -36,8 +36,8 @@ mkdir -p "$results"
 echo "== building (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSOLARIM_BUILD_BENCH=ON \
   -DSOLARIM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target solarim bare xwatch cadence boxtime pastetime bench_step \
-  bench_help fairness journalopen >/dev/null
+cmake --build "$build" -j"$jobs" --target solarim bare barerock xwatch cadence boxtime pastetime \
+  bench_step bench_help fairness journalopen >/dev/null
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSOLARIM_BUILD_BENCH=ON -DSOLARIM_BUILD_FUZZ=ON -DSOLARIM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzzbuild" -j"$jobs" --target fuzz_numbertext >/dev/null
@@ -77,10 +77,10 @@ xdpyinfo -display ":$display" >"$results/xdpyinfo.txt"
 
 if [ "$quick" -eq 1 ]; then
   runs=5; idle=3; lotteries=2000; fuzz_seconds=10; intervals=100; boxes=3; help_runs=2
-  opens=5
+  opens=5; rock_pairs=2; rock_ticks=50
 else
   runs=30; idle=10; lotteries=400000; fuzz_seconds=60; intervals=600; boxes=30; help_runs=5
-  opens=30
+  opens=30; rock_pairs=5; rock_ticks=300
 fi
 cat /proc/loadavg >"$results/load-before.txt"
 
@@ -91,6 +91,19 @@ python3 "$root/bench/shell/desktop.py" --xwatch "$build/bench/shell/xwatch" \
 
 echo "== auto-rock cadence, $intervals ticks"
 taskset -c "$pcore" "$build/bench/shell/cadence" "$intervals" >"$results/cadence.txt"
+
+echo "== auto-rock against the stand-in, $rock_pairs pairs of $rock_ticks ticks each"
+# Each pair runs both, in random order, so that drifting load falls on both.
+: >"$results/rock-pairs.tsv"
+for pair in $(seq "$rock_pairs"); do
+  order="program stand-in"
+  [ $((RANDOM % 2)) -eq 0 ] && order="stand-in program"
+  for which in $order; do
+    if [ "$which" = program ]; then harness=$build/bench/shell/cadence; else harness=$build/bench/bare/barerock; fi
+    cpu=$(taskset -c "$pcore" "$harness" "$rock_ticks" | sed -n 's/^cpu_percent=//p')
+    printf '%s\t%s\t%s\n' "$pair" "$which" "$cpu" >>"$results/rock-pairs.tsv"
+  done
+done
 
 echo "== tally and answer boxes, $boxes of each, lots of 10 and 200 characters, beside Qt's own box"
 taskset -c "$pcore" "$build/bench/shell/boxtime" "$boxes" 10 200 >"$results/boxtime.tsv"

@@ -334,6 +334,9 @@ void Form1::CreateControls(QWidget* client)
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(tr("盆"));
+    // The tray's picture covers its whole rectangle and has no transparency,
+    // so what lies under it is not drawn each time it moves.
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {

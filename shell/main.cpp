@@ -44,7 +44,6 @@ int main(int argc, char* argv[])
 
     const std::unique_ptr<QApplication> app = StartupChecks::OpenApplication(argc, argv);
     StartupChecks::LoadQtTranslations(*app);
-    StartupChecks::WarnIfNoJapaneseFont();
 
     // The lottery and the main window live as long as the program; the
     // journal outlives them, to keep how the lottery ended.
@@ -64,6 +63,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<Form1> main;
 
     new title_frm([&]() -> Form1& {
+        // Once the splash is on screen: the check asks about every family.
+        StartupChecks::WarnIfNoJapaneseFont();
         main = std::make_unique<Form1>(tray, desktop);
         // What a wizard has written becomes the lottery on the tray.
         Form1* form = main.get();
