@@ -49,4 +49,16 @@ QIcon AppIcon()
     return *icon;
 }
 
+QIcon WindowIcon()
+{
+    // Its own, for the same reason as AppIcon's.
+    static const QIcon* const icon = [] {
+        auto* made = new QIcon;
+        for (int size : {32, 64})
+            made->addFile(IconFile(size), QSize(size, size));
+        return made;
+    }();
+    return *icon;
+}
+
 }  // namespace Art

@@ -21,4 +21,9 @@ QList<int> IconSizes();
 
 // The application icon at every size it is drawn in.
 QIcon AppIcon();
+
+// The application icon at the sizes a window shows it, 32 px and its 2x
+// drawing: all that the splash needs before its first paint, without
+// decoding the desktop's larger drawings.
+QIcon WindowIcon();
 }  // namespace Art

@@ -186,10 +186,58 @@ def boxtime(results):
     return out
 
 
+def rock_pairs(results):
+    """The paired auto-rock runs: (program, stand-in) CPU percentages, pair by pair."""
+    path = os.path.join(results, "rock-pairs.tsv")
+    if not os.path.exists(path):
+        return []
+    runs = {}
+    for line in open(path).read().splitlines():
+        pair, which, cpu = line.split("\t")
+        runs.setdefault(int(pair), {})[which] = float(cpu)
+    return [(r["program"], r["stand-in"]) for _, r in sorted(runs.items())
+            if "program" in r and "stand-in" in r]
+
+
+def pastetime(results):
+    """The pastes' times by case, in the order they were made."""
+    out = {}
+    path = os.path.join(results, "pastetime.tsv")
+    if not os.path.exists(path):
+        return out
+    header = None
+    for line in open(path).read().splitlines():
+        f = line.split("\t")
+        if f[0] == "case":
+            header = f
+            continue
+        if header is None or len(f) != len(header):
+            continue
+        row = dict(zip(header, f))
+        entry = out.setdefault(row["case"], {"pasted": int(row["pasted_units"]),
+                                             "kept": int(row["kept_units"]), "beeps": [],
+                                             "answering": [], "gap": []})
+        entry["beeps"].append(int(row["beeps"]))
+        entry["answering"].append(float(row["answering_ms"]))
+        entry["gap"].append(float(row["gap_ms"]))
+    return out
+
+
 def median(values):
     v = sorted(values)
     n = len(v)
     return (v[n // 2] + v[(n - 1) // 2]) / 2
+
+
+def journal_opens(path):
+    """The journal window's opening times (ms), and the rows it had read."""
+    times, rows = [], []
+    for line in open(path):
+        kind, ms, read = line.split()
+        if kind == "open":
+            times.append(float(ms))
+            rows.append(int(read))
+    return times, rows
 
 
 def part(name):
@@ -224,13 +272,19 @@ def main():
     fair_before = fairness(os.path.join(os.path.dirname(__file__), "fairness-before.tsv"))
     fz = fuzz_stats(r)
     boxes = boxtime(r)
+    pastes = pastetime(r)
     box_peak_kb = boxes.pop("peak_kb", 0)
     help_bm = benchmarks(os.path.join(r, "help.json"))
+    opens = {size: journal_opens(os.path.join(r, f"journalopen-{size}.txt"))
+             for size in ("empty", "large")}
+    starts = {cores: json.load(open(os.path.join(r, f"journalstart{suffix}.json")))
+              for cores, suffix in (("one core", "-one-core"), ("any core", ""))}
     load = (open(os.path.join(r, "load-before.txt")).read().split()[:3],
             open(os.path.join(r, "load-after.txt")).read().split()[:3])
 
     b_ms = st["bare_window_ms"]["median"]
-    splash_ratio = st["splash_ms"]["median"] / b_ms
+    # Pair by pair: each pair ran the two programs one after the other.
+    splash_ratio = median([s / b for s, b in zip(st["raw"]["splash"], st["raw"]["bare"])])
     wizard_ratio = st["wizard_minus_600_ms"]["median"] / b_ms
     mem_ratio = lot["hwm_kb"] / bare["hwm_kb"]
     bare_wake = bare["idle"]["wakeups_per_s"]
@@ -242,8 +296,9 @@ def main():
         return f"{kb / 1024:.1f} MiB"
 
     summary = [
-        ("Start to splash on screen", f"{st['splash_ms']['median']:.1f} ms",
-         f"{b_ms:.1f} ms", f"{splash_ratio:.2f}×", "≤ 1.25×", yes(splash_ratio <= 1.25)),
+        ("Start to splash on screen (median of the pairs' ratios)",
+         f"{st['splash_ms']['median']:.1f} ms", f"{b_ms:.1f} ms", f"{splash_ratio:.2f}×",
+         "≤ 1× (no later than bare Qt)", yes(splash_ratio <= 1.0)),
         ("Start to wizard on screen − 600 ms", f"{st['wizard_minus_600_ms']['median']:.1f} ms",
          f"{b_ms:.1f} ms", f"{wizard_ratio:.2f}×", "≤ 1.25×", yes(wizard_ratio <= 1.25)),
         ("Peak resident memory (whole lottery)", mb(lot["hwm_kb"]), mb(bare["hwm_kb"]),
@@ -260,6 +315,16 @@ def main():
          f"{auto['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(auto["cpu_percent"] < 1)),
         ("CPU while auto-rocking, 10 lots, boxes counted not shown (harness)",
          f"{cad['cpu_percent']:.2f}% of one core", "", "", "< 1%", yes(cad["cpu_percent"] < 1)),
+    ]
+    rock = rock_pairs(r)
+    if rock:
+        rock_ratio = median([p / b for p, b in rock])
+        summary.append((f"CPU while auto-rocking, 10 lots, boxes counted not shown, against a "
+                        f"stand-in moving the same pictures ({len(rock)} pairs)",
+                        f"{median([p for p, _ in rock]):.2f}% of one core",
+                        f"{median([b for _, b in rock]):.2f}%", f"{rock_ratio:.2f}×", "≤ 1.25×",
+                        yes(rock_ratio <= 1.25)))
+    summary += [
         (f"Auto-rock cadence, mean of {intervals} intervals",
          f"{cad['mean_ms']:.2f} ms (sd {cad['sd_ms']:.2f})", "", "",
          "within 2% of 100 ms", yes(abs(cad["mean_ms"] - 100) <= 2)),
@@ -272,23 +337,43 @@ def main():
                              ("answer", "Answer box on screen", "a lot")]:
         for length in (long_len, short_len):
             shown = boxes[(kind, length)]["shown"]
-            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} in a row)",
+            summary.append((f"{name}, {lots} of {length:,} characters ({len(shown)} boxes)",
                             f"{median(shown):.0f} ms, worst {max(shown):.0f} ms", "", "",
                             "≤ 300 ms each", yes(max(shown) <= 300)))
-    if ("bare", short_len) in boxes:
-        own = median(boxes[("tally", short_len)]["shown"])
-        bare_box = median(boxes[("bare", short_len)]["shown"])
-        summary.append((f"Tally box of 10 lots of {short_len:,} characters against Qt's own box "
+    for length in (short_len, long_len):
+        if ("bare", length) not in boxes:
+            continue
+        own = median(boxes[("tally", length)]["shown"])
+        bare_box = median(boxes[("bare", length)]["shown"])
+        summary.append((f"Tally box of 10 lots of {length:,} characters against Qt's own box "
                         "with its lines, from a button", f"{own:.1f} ms", f"{bare_box:.1f} ms",
-                        f"{own / bare_box:.2f}×", "≤ 2×", yes(own <= 2 * bare_box)))
+                        f"{own / bare_box:.2f}×", "≤ 1.5×", yes(own <= 1.5 * bare_box)))
+    for name, p in pastes.items():
+        worst = max(max(p["answering"]), max(p["gap"]))
+        summary.append((f"Paste of {name} into a lot field: answering again after "
+                        f"({len(p['answering'])} pastes)",
+                        f"{median(p['answering']):.0f} ms, worst {worst:.0f} ms", "", "",
+                        "≤ 300 ms each", yes(worst <= 300)))
     if box_peak_kb:
         summary.append((f"Peak resident memory with 10 lots of {long_len:,} characters (main "
                         "window, tally and answer boxes)", mb(box_peak_kb), mb(bare["hwm_kb"]),
                         f"{box_peak_kb / bare['hwm_kb']:.2f}×", "reported", ""))
-    gap = max(max(b["gap"]) for b in boxes.values())
+    gap = max(max(b["gap"]) for k, b in boxes.items() if k[0] in ("tally", "answer"))
     fair_chi2 = sum(f["chi2"] for f in fair)
     fair_dof = sum(f["lots"] - 1 for f in fair)
     fair_low = [str(f["lots"]) for f in fair if f["p"] < 0.001]
+    large_opens = opens["large"][0]
+    summary.append((f"Journal window on screen, 100,000 lotteries ({len(large_opens)} in a row)",
+                    f"{median(large_opens):.0f} ms, worst {max(large_opens):.0f} ms", "", "",
+                    "< 300 ms", yes(max(large_opens) < 300)))
+    for cores, js in starts.items():
+        for key, name in (("splash", "splash on screen"),
+                          ("wizard", "wizard on screen − 600 ms")):
+            ratio = js[f"{key}_ratio"]
+            summary.append((f"Start to {name} with a journal of 100,000 lotteries, {cores}",
+                            f"{js['large'][key]['median']:.1f} ms",
+                            f"{js['empty'][key]['median']:.1f} ms (empty journal)",
+                            f"{ratio:.2f}×", "≤ 1.05×", yes(ratio <= 1.05)))
     summary += [
         (f"Fairness: lot counts 2 to 10 with p < 0.001 ({fair[0]['lotteries']:,} lotteries each)",
          ", ".join(fair_low) if fair_low else "none", "", "", "none", yes(not fair_low)),
@@ -373,6 +458,19 @@ def main():
              f"to the answer, with {auto['boxes']} boxes (open {auto['box_open_s']:.1f} s in "
              "all, each closed with Return 0.3 s after it appeared).\n")
 
+    if rock:
+        L.append("## Auto-rocking against the stand-in\n")
+        L.append("The real `Form1` with ten lots (bench/shell/cadence, boxes counted, not shown) "
+                 "and the stand-in that moves the same pictures in plain labels "
+                 "(bench/bare/barerock), each for the same number of 100 ms ticks, one after "
+                 "the other in each pair, in random order. CPU is the process's (all threads, "
+                 "user and system) over the ticks.\n")
+        L.append("| pair | ソラリム | stand-in | ratio |\n|---|---|---|---|")
+        for n, (p, b) in enumerate(rock, 1):
+            L.append(f"| {n} | {p:.3f}% | {b:.3f}% | {p / b:.2f}× |")
+        L.append(f"| **median** | **{median([p for p, _ in rock]):.3f}%** | "
+                 f"**{median([b for _, b in rock]):.3f}%** | **{rock_ratio:.2f}×** |\n")
+
     L.append("## Auto-rock cadence\n")
     L.append(f"`{intervals}` intervals between deliveries of `Timer1`'s timer event in the real "
              f"`Form1` on the {cad['platform']} platform: mean {cad['mean_ms']:.3f} ms, sd "
@@ -386,7 +484,7 @@ def main():
     L.append("## Box time\n")
     n_boxes = len(next(iter(boxes.values()))["shown"])
     L.append(f"The real tally and answer boxes (`QtDesktop`) over the real `Form1` on the xcb "
-             f"platform, {n_boxes} of each in a row, with ten lots of {short_len:,} and of "
+             f"platform, {n_boxes} of each, with ten lots of {short_len:,} and of "
              f"{long_len:,} characters side by side. \"On screen\" runs from the call to the end of "
              "the box's first paint; \"to the end\" from asking the box's scroll bar for its end "
              "to the end of that repaint; \"longest wait\" is the longest interval of a 10 ms "
@@ -403,20 +501,36 @@ def main():
                      f"({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
                      f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                      f"{median(b['closed']):.1f} ms |")
-    for kind, what in [("bare", "Qt's own box, the tally's lines as plain text"),
-                       ("bare table", "Qt's own box, the program's table")]:
-        if (kind, short_len) not in boxes:
+    for length in (short_len, long_len):
+        if ("bare", length) not in boxes:
             continue
-        b = boxes[(kind, short_len)]
+        b = boxes[("bare", length)]
         sh = b["shown"]
         rest = f"{median(sh[1:]):.1f} ms" if len(sh) > 1 else "—"
-        L.append(f"| {what}, 10 lots of {short_len:,} | {b['prompt_chars']:,} | "
-                 f"{median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | {sh[0]:.1f} ms, {rest} | "
-                 f"{median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
+        L.append(f"| Qt's own box, the tally's lines as plain text, 10 lots of {length:,} | "
+                 f"{b['prompt_chars']:,} | {median(sh):.1f} ms ({min(sh):.1f}–{max(sh):.1f}) | "
+                 f"{sh[0]:.1f} ms, {rest} | {median(b['scroll']):.1f} ms | {max(b['gap']):.1f} ms | "
                  f"{median(b['closed']):.1f} ms |")
     L.append("\nQt's own box opens from a button in a window of its own, as in the bare program "
-             "(bench/bare/barebox.h). With the same table as the program's tally it takes about "
-             "as long as the program's box: the table's layout is most of the time.\n")
+             "(bench/bare/barebox.h); each tally box and Qt's box after it (or before it, every "
+             "other time) make a pair.\n")
+
+    if pastes:
+        L.append("## Pastes into a lot field\n")
+        L.append("The real wizard on the xcb platform, on its page of lots; the clipboard holds "
+                 "the text and Ctrl+V goes to the first lot field. \"Answering\" runs from the "
+                 "key to the end of the field's next paint; \"longest wait\" is the longest "
+                 "interval of a 10 ms timer over the 300 ms after the key (bench/shell/"
+                 "pastetime.cpp).\n")
+        L.append("| paste | UTF-16 units pasted | units kept | beeps | answering: median (range) "
+                 "| longest wait |\n|---|---|---|---|---|---|")
+        for name, p in pastes.items():
+            times = p["answering"]
+            L.append(f"| {name} | {p['pasted']:,} | {p['kept']:,} | "
+                     f"{', '.join(str(b) for b in sorted(set(p['beeps'])))} | "
+                     f"{median(times):.1f} ms ({min(times):.1f}–{max(times):.1f}) | "
+                     f"{max(p['gap']):.1f} ms |")
+        L.append("")
 
     L.append("## Rocking step (Google Benchmark, 5 repetitions)\n")
     L.append("| Benchmark | mean | median | sd |\n|---|---|---|---|")
@@ -434,6 +548,28 @@ def main():
                      f"{v.get('median', 0):.1f} {v['unit']} | {v.get('stddev', 0):.1f} {v['unit']} |")
         L.append("\nbench/help/bench_help.cpp: reading the help's pages, one find over every topic, "
                  "opening the window, and one keystroke in its find field.\n")
+
+    L.append("## The journal\n")
+    L.append("The journal window (bench/shell/journalopen.cpp), made and shown as the menu does "
+             "it, timed to its table's first paint; the journal already open, as it is long "
+             "before any menu. Its table reads the newest lotteries a page at a time as it "
+             "scrolls, so it reads the same first page however long the journal.\n")
+    L.append("| journal | median | range | rows read |\n|---|---|---|---|")
+    for size, name in (("empty", "empty"), ("large", "100,000 lotteries")):
+        times, rows = opens[size]
+        L.append(f"| {name} | {median(times):.1f} ms | {min(times):.1f}–{max(times):.1f} ms | "
+                 f"{max(rows)} |")
+    L.append("")
+    L.append("The real program's start-up with `XDG_DATA_HOME` on a journal of 100,000 lotteries "
+             "(60 MiB) against one on an empty journal (bench/shell/journalstart.py, through "
+             "xwatch), in pairs of random order; the journal is opened and checked on a thread "
+             "of its own at the lowest priority.\n")
+    L.append("| cores | | empty journal | 100,000 lotteries | ratio |\n|---|---|---|---|---|")
+    for cores, js in starts.items():
+        for key, name in (("splash", "splash on screen"), ("wizard", "wizard on screen − 600 ms")):
+            L.append(f"| {cores} | {name} | {ms(js['empty'][key])} | {ms(js['large'][key])} | "
+                     f"{js[key + '_ratio']:.2f}× |")
+    L.append("")
 
     L.append("## Fairness\n")
     L.append(f"{fair[0]['lotteries']:,} lotteries per lot count with the real generator, "

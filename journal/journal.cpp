@@ -6,6 +6,7 @@
 
 #include "store.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
@@ -77,10 +78,13 @@ QString DefaultJournalPath()
     // Without either, Qt would fall back on the root folder.
     if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
         return {};
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty())
+    // The application's folder, without the organisation's that
+    // AppDataLocation would put before it once the settings have one.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString application = QCoreApplication::applicationName();
+    if (data.isEmpty() || application.isEmpty())
         return {};
-    return folder + QStringLiteral("/journal.sqlite");
+    return data + QLatin1Char('/') + application + QStringLiteral("/journal.sqlite");
 }
 
 // What the two threads share: the status and how far the jobs have got.
@@ -259,11 +263,13 @@ void JournalWorker::Start(LotteryId id, const LotteryStart& start, qint64 starte
 {
     Run([this, id, start, startedMs] {
         QSqlDatabase& db = m_file.Database();
+        const bool again =
+            start.origin == Origin::SameLots || start.origin == Origin::WithoutAnswer;
         qint64 parent = 0;
-        if (start.origin == Origin::SameLots || start.origin == Origin::WithoutAnswer)
-            parent = m_rows.value(start.askedAgainFrom).id;
-        else if (start.origin == Origin::FromJournal)
+        if ((again || start.origin == Origin::FromJournal) && start.storedAskedAgainFrom > 0)
             parent = start.storedAskedAgainFrom;
+        else if (again)
+            parent = m_rows.value(start.askedAgainFrom).id;
         qint64 rowId = 0;
         const Outcome outcome = Transaction([&] {
             int chain = 1;
@@ -468,6 +474,13 @@ void Journal::WaitFor(quint64 job, std::chrono::milliseconds limit)
 void Journal::Flush()
 {
     WaitFor(Post([](JournalWorker& worker) { worker.Flush(); }), std::chrono::milliseconds::max());
+}
+
+void Journal::Flush(std::chrono::milliseconds limit)
+{
+    const quint64 job = Post([](JournalWorker& worker) { worker.Flush(); });
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->finished.wait_for(lock, limit, [&] { return m_shared->done >= job; });
 }
 
 LotteryId Journal::LotteryStarted(const LotteryStart& start)

@@ -95,12 +95,15 @@ struct LotteryStart {
     Origin origin = Origin::Wizard;
     // SameLots and WithoutAnswer: the lottery of this run it was asked again from.
     LotteryId askedAgainFrom = 0;
-    // FromJournal: the journal's number of the lottery chosen in its window.
+    // FromJournal: the journal's number of the lottery chosen in its window;
+    // SameLots and WithoutAnswer after a kept lottery was played back: that
+    // one's number, in place of askedAgainFrom.
     qint64 storedAskedAgainFrom = 0;
 };
 
-// $XDG_DATA_HOME/solarim/journal.sqlite (the application's AppDataLocation);
-// empty when there is no home to keep it in.
+// $XDG_DATA_HOME/solarim/journal.sqlite (GenericDataLocation and the
+// application's name, whatever its organisation); empty when there is no
+// home to keep it in.
 QString DefaultJournalPath();
 
 class JournalWorker;
@@ -149,6 +152,9 @@ public:
 
     // Waits until everything told so far has been written (or given up).
     void Flush();
+    // The same for at most limit, while the file is still being opened too:
+    // what a program about to end can spare.
+    void Flush(std::chrono::milliseconds limit);
 
 signals:
     // Queued from the journal's thread; Status() is already the new one.

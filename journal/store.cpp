@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -242,13 +244,17 @@ Check Examine(QSqlDatabase& db)
 
 // Reading the whole file takes a while for a long journal: on a thread of
 // its own, as nice as can be, so that it takes nothing from the program's
-// start-up on a busy or a single core.
+// start-up on a busy or a single core. Idle as well as nice: a nice thread
+// still holds the core a moment each time the starting thread wakes from
+// waiting on the display, an idle one gives it up at once.
 Check CheckFile(const QString& path)
 {
     const QString name = NewConnectionName() + QStringLiteral("-check");
     Check check;
     std::thread checking([&] {
         ::setpriority(PRIO_PROCESS, ::gettid(), 19);
+        const sched_param idle{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(Driver, name);
             db.setDatabaseName(path);

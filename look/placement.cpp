@@ -4,6 +4,7 @@
 
 #include "placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -342,6 +343,29 @@ void FitOnScreen(QWidget* window, const QScreen* screen)
         if (on)
             FitNow(window, on);
     });
+}
+
+void StayUsableOverModal(QWidget* window)
+{
+    // A modal window blocks every other window but its own transients.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window || !modal->windowHandle())
+        return;
+    // The native window, made now so that it can be given its owner.
+    window->winId();
+    QWindow* handle = window->windowHandle();
+    QWindow* owner = modal->windowHandle();
+    handle->setTransientParent(owner);
+    // Not before the modal window has quite gone: while it is still modal, a
+    // window that is no longer its transient would be blocked by it for a
+    // moment.
+    QObject::connect(
+        owner, &QWindow::visibleChanged, window,
+        [handle, owner = QPointer<QWindow>(owner)](bool visible) {
+            if (!visible && owner && handle->transientParent() == owner)
+                handle->setTransientParent(nullptr);
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

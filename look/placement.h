@@ -62,6 +62,11 @@ void PlaceBeside(QWidget* window, const QWidget* other, const QWidget* otherwise
 // free area of a screen: on a small or magnified screen it opens whole.
 void FitOnScreen(QWidget* window, const QScreen* screen);
 
+// Makes a window about to be shown usable beside the application-modal
+// window open now (the start-up wizard), as its transient; once that one has
+// gone it stands on its own. Nothing when no modal window is open.
+void StayUsableOverModal(QWidget* window);
+
 // Runs once, when the window is first shown: its native window exists then,
 // but it is not on screen yet, so it can be sized and placed without a jump.
 void OnFirstShow(QWidget* window, std::function<void()> first);

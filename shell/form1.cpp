@@ -7,6 +7,9 @@
 #include "fonts.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "journal_frm.h"
+#include "journalnotices.h"
+#include "journalrecorder.h"
 #include "pictures.h"
 #include "placement.h"
 #include "pushbutton.h"
@@ -115,6 +118,9 @@ Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
     // F1 helps without the menu showing a shortcut key.
     auto* help = new QShortcut(Qt::Key_F1, this);
     connect(help, &QShortcut::activated, this, &Form1::MenuhelpClick);
+    m_stopPlayback = new QShortcut(Qt::Key_Escape, this);
+    m_stopPlayback->setEnabled(false);
+    connect(m_stopPlayback, &QShortcut::activated, this, [this] { m_tray.StopPlayback(); });
 
     // Where a screen reader was last told the focus is: the window itself
     // when Tab could not move it.
@@ -136,8 +142,9 @@ Form1::Form1(Tray& tray, Desktop& desktop, QWidget* parent)
 Form1::~Form1()
 {
     m_tray.SetView(nullptr);
-    // The help is the main window's; it goes with it.
+    // The help and the journal are the main window's; they go with it.
     delete m_help;
+    delete m_journalWindow;
 }
 
 void Form1::CreateMenu()
@@ -146,6 +153,15 @@ void Form1::CreateMenu()
     menustart->setObjectName(QStringLiteral("menustart"));
     menukamikuzi = menustart->addAction(tr("神籤ウイザード...(&K)"));
     menukamikuzi->setObjectName(QStringLiteral("menukamikuzi"));
+    menuonaji = menustart->addAction(tr("同じ籤でもう一度(&A)"));
+    menuonaji->setObjectName(QStringLiteral("menuonaji"));
+    menuonaji->setEnabled(false);
+    menunozoite = menustart->addAction(tr("答えを除いてもう一度(&R)"));
+    menunozoite->setObjectName(QStringLiteral("menunozoite"));
+    menunozoite->setEnabled(false);
+    menujournal = menustart->addAction(tr("伺い帳...(&J)"));
+    menujournal->setObjectName(QStringLiteral("menujournal"));
+    menujournal->setEnabled(false);
     menustart->addSeparator()->setObjectName(QStringLiteral("line"));
     menuend = menustart->addAction(tr("終了(&E)"));
     menuend->setObjectName(QStringLiteral("menuend"));
@@ -159,6 +175,9 @@ void Form1::CreateMenu()
     menuversion->setObjectName(QStringLiteral("menuversion"));
 
     connect(menukamikuzi, &QAction::triggered, this, &Form1::MenukamikuziClick);
+    connect(menuonaji, &QAction::triggered, this, &Form1::MenuonajiClick);
+    connect(menunozoite, &QAction::triggered, this, &Form1::MenunozoiteClick);
+    connect(menujournal, &QAction::triggered, this, &Form1::MenujournalClick);
     connect(menuend, &QAction::triggered, this, &Form1::MenuendClick);
     connect(menuhelp, &QAction::triggered, this, &Form1::MenuhelpClick);
     connect(menuversion, &QAction::triggered, this, &Form1::MenuversionClick);
@@ -173,8 +192,9 @@ void Form1::ShowWizard(WizardMode mode)
         connect(m_wizard, &Form2::LotteryWritten, this, &Form1::LotteryWritten);
         connect(m_wizard, &Form2::Finished, this, &Form1::WizardFinished);
         // Asked for from the wizard, the help opens beside it where there is
-        // room, to be read along with it.
+        // room, to be read along with it; so does the journal.
         connect(m_wizard, &Form2::HelpRequested, this, [this] { ShowHelp(m_wizard); });
+        connect(m_wizard, &Form2::JournalRequested, this, [this] { ShowJournal(m_wizard); });
         // Closed by Finish (any other close ends the program): play goes on
         // here, with the keys.
         connect(m_wizard, &QObject::destroyed, this, [this] {
@@ -206,10 +226,80 @@ help_frm* Form1::HelpWindow() const
     return m_help;
 }
 
+journal_frm* Form1::JournalWindow() const
+{
+    return m_journalWindow;
+}
+
+void Form1::SetJournal(Journal* journal)
+{
+    delete m_journalWindow;
+    delete m_notices;
+    m_notices = nullptr;
+    m_journal = journal;
+    menujournal->setEnabled(journal != nullptr);
+    if (!journal)
+        return;
+    // A box waits for the main window and for any rocking step to finish.
+    m_notices = new JournalNotices(
+        *journal, m_desktop, [this] { return isVisible() && !m_tray.InStep(); }, this);
+}
+
+void Form1::MenujournalClick()
+{
+    ShowJournal(nullptr);
+}
+
+void Form1::ShowJournal(QWidget* beside)
+{
+    if (!m_journal)
+        return;
+    if (!m_journalWindow || m_journalWindow->isHidden()) {
+        m_journalWindow = new journal_frm(*m_journal, m_desktop);
+        connect(m_journalWindow, &journal_frm::RecordingChanged, this, &Form1::RecordingChanged);
+        connect(m_journalWindow, &journal_frm::AskAgainRequested, this, &Form1::AskAgain);
+        connect(m_journalWindow, &journal_frm::PlaybackRequested, this, &Form1::PlayBack);
+    }
+    m_journalWindow->ShowOver(this, beside);
+}
+
 void Form1::MenukamikuziClick()
 {
     m_tray.NewLottery();
     ShowWizard(WizardMode::Modeless);
+}
+
+void Form1::MenuonajiClick()
+{
+    m_tray.AskAgain(Tray::Again::SameLots);
+}
+
+void Form1::MenunozoiteClick()
+{
+    m_tray.AskAgain(Tray::Again::WithoutAnswer);
+}
+
+void Form1::TakeOverFromWizard()
+{
+    // The lottery comes from elsewhere: the wizard ends as Finish would,
+    // without ending the program, and play goes on here.
+    if (m_wizard && !m_wizard->isHidden())
+        m_wizard->CloseAsFinished();
+    raise();
+    activateWindow();
+}
+
+void Form1::AskAgain(const LotteryRecord& lottery)
+{
+    TakeOverFromWizard();
+    const Tray::Playback kept = PlaybackOf(lottery);
+    m_tray.AskAgain(kept.question, kept.lotNames, kept.decideCount, kept.journalId);
+}
+
+void Form1::PlayBack(const LotteryRecord& lottery)
+{
+    TakeOverFromWizard();
+    m_tray.PlayBack(PlaybackOf(lottery));
 }
 
 void Form1::MenuendClick()
@@ -244,6 +334,9 @@ void Form1::CreateControls(QWidget* client)
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(tr("盆"));
+    // The tray's picture covers its whole rectangle and has no transparency,
+    // so what lies under it is not drawn each time it moves.
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Placed and shown as the tray tells them.
     for (int i = 0; i < Module1::MaxLots; ++i) {
@@ -261,7 +354,7 @@ void Form1::CreateControls(QWidget* client)
     Command1[1]->setAccessibleName(tr("盆を右に揺らす"));
     Command2 = MakeButton(client, QStringLiteral("Command2"), tr("自動"),
                           Twips::Rect(3960, 120, 615, 495));
-    Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+    DescribeCommand2();
     m_autoNote = new AutoNote(client);
     m_autoNote->setObjectName(QStringLiteral("autoNote"));
     setTabOrder(Command1[0], Command1[1]);
@@ -270,9 +363,12 @@ void Form1::CreateControls(QWidget* client)
     for (int i = 0; i < 2; ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { m_tray.Command1Click(i); });
     connect(Command2, &QPushButton::clicked, this, [this] {
+        // In a playback it stops the playback, which says so itself.
+        const bool playing = m_tray.PlayingBack();
         m_tray.Command2Click();
-        m_autoNote->Tell(m_tray.State().Timer1Running ? tr("自動で揺らしています")
-                                                      : tr("自動を止めました"));
+        if (!playing)
+            m_autoNote->Tell(m_tray.State().Timer1Running ? tr("自動で揺らしています")
+                                                          : tr("自動を止めました"));
     });
 }
 
@@ -324,12 +420,48 @@ QString Form1::AnswerSaid(const QString& lots)
 
 void Form1::DescribeAnswer()
 {
-    // Where a screen reader asks where it is, it hears the answer.
+    // Where a screen reader asks where it is, it hears the answer; and
+    // first, that what it sees is a playback.
     QStringList answers;
     for (int i = 0; i < Module1::MaxLots; ++i)
         if (m_lotAnswer[i])
             answers << m_lotText[i];
-    setAccessibleDescription(answers.isEmpty() ? QString() : AnswerSaid(answers.join(tr("、"))));
+    QStringList said;
+    if (m_playback == Playback::Playing)
+        said << tr("再現中です。伺い帳の籤を記録どおりに揺らしています。"
+                   "Esc キーか「自動」で止まります。");
+    else if (m_playback == Playback::Ended)
+        said << tr("伺い帳の籤の再現です。新しい神籤を始めるまで盆は揺らせません。");
+    if (!answers.isEmpty())
+        said << AnswerSaid(answers.join(tr("、")));
+    setAccessibleDescription(said.join(QLatin1Char(' ')));
+}
+
+void Form1::DescribeCommand2()
+{
+    // During a playback it stops the playback, whatever its caption says.
+    if (m_playback == Playback::Playing) {
+        Command2->setAccessibleDescription(tr("再現を止める"));
+        Command2->setToolTip(tr("再現を止めます（Esc キーでも止まります）"));
+    } else {
+        Command2->setAccessibleDescription(tr("盆をひとりでに揺らすかどうかを切り替える"));
+        Command2->setToolTip(QString());
+    }
+}
+
+void Form1::ShowTitle()
+{
+    switch (m_playback) {
+    case Playback::None:
+        setWindowTitle(tr("ソラリム"));
+        break;
+    case Playback::Playing:
+        setWindowTitle(tr("ソラリム　－ 再現中"));
+        break;
+    case Playback::Ended:
+        setWindowTitle(tr("ソラリム　－ 再現終了"));
+        break;
+    }
 }
 
 void Form1::FocusAnswer(int i)
@@ -431,6 +563,37 @@ void Form1::ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled
 void Form1::FocusCommand1(int i)
 {
     Command1.at(i)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::ShowAskAgain(bool sameLots, bool withoutAnswer)
+{
+    menuonaji->setEnabled(sameLots);
+    menunozoite->setEnabled(withoutAnswer);
+}
+
+void Form1::ShowPlayback(Playback mark)
+{
+    if (mark == m_playback)
+        return;
+    m_playback = mark;
+    ShowTitle();
+    DescribeAnswer();
+    m_stopPlayback->setEnabled(mark == Playback::Playing);
+    DescribeCommand2();
+    // The rock buttons are the playback's; the keys go to what stops it.
+    if (mark == Playback::Playing)
+        Command2->setFocus(Qt::OtherFocusReason);
+    if (mark != Playback::Ended)
+        return;
+    m_autoNote->Tell(tr("再現が終わりました"));
+    // Every button is off now: the answer played back takes the keys, as
+    // after play.
+    for (int i = 0; i < Module1::MaxLots; ++i) {
+        if (m_lotAnswer[i]) {
+            FocusAnswer(i);
+            break;
+        }
+    }
 }
 
 #include "form1.moc"

@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 #include "module1.h"
+#include "record.h"
 #include "tray.h"
 #include "trayview.h"
 
@@ -17,11 +18,15 @@
 #include <cstdint>
 
 class Form2;
+class Journal;
+class JournalNotices;
 class help_frm;
+class journal_frm;
 class AutoNote;
 class QAction;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class version_frm;
 
 // The main window: the tray with the lots on it, the two rock buttons and the
@@ -42,10 +47,18 @@ public:
     Form2* Wizard() const;
     version_frm* About() const;
     help_frm* HelpWindow() const;
+    journal_frm* JournalWindow() const;
+
+    // The journal its window reads and whose faults are told, once each, in
+    // a box; without one the journal cannot be opened.
+    void SetJournal(Journal* journal);
 
     // The menu commands.
     void MenukamikuziClick();
+    void MenuonajiClick();    // 同じ籤でもう一度
+    void MenunozoiteClick();  // 答えを除いてもう一度
     void MenuendClick();
+    void MenujournalClick();
     void MenuhelpClick();
     void MenuversionClick();
 
@@ -55,11 +68,24 @@ public:
     void ShowButtons(const std::array<bool, 2>& rockEnabled, bool autoEnabled,
                      Module1::AutoCaption autoCaption) override;
     void FocusCommand1(int i) override;
+    void ShowAskAgain(bool sameLots, bool withoutAnswer) override;
+    void ShowPlayback(Playback mark) override;
+
+public slots:
+    // A kept lottery asked again at once: its lots, decide count and
+    // question. A wizard that is open closes as Finish would.
+    void AskAgain(const LotteryRecord& lottery);
+    // A kept lottery played back on the tray, recording nothing; a wizard
+    // that is open closes as Finish would.
+    void PlayBack(const LotteryRecord& lottery);
 
 signals:
     // A wizard's Finish, and its close after it: see Form2.
-    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount,
+                        const QString& question);
     void WizardFinished();
+    // 記録する in the journal window was turned on or off.
+    void RecordingChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,12 +93,16 @@ protected:
 
 private:
     void ShowHelp(QWidget* beside);
+    void ShowJournal(QWidget* beside);
     void CreateMenu();
     void CreateControls(QWidget* client);
     void LoadPictures();
     void StackLots();
     void DrawLot(int i);
     void DescribeAnswer();
+    void ShowTitle();
+    void DescribeCommand2();
+    void TakeOverFromWizard();
     void FocusAnswer(int i);
     bool IsAnswer(const QObject* object) const;
     static QString AnswerSaid(const QString& lots);
@@ -82,8 +112,14 @@ private:
     QPointer<Form2> m_wizard;
     QPointer<version_frm> m_about;
     QPointer<help_frm> m_help;
+    QPointer<journal_frm> m_journalWindow;
+    Journal* m_journal = nullptr;
+    JournalNotices* m_notices = nullptr;
 
     QAction* menukamikuzi = nullptr;
+    QAction* menuonaji = nullptr;
+    QAction* menunozoite = nullptr;
+    QAction* menujournal = nullptr;
     QAction* menuend = nullptr;
     QAction* menuhelp = nullptr;
     QAction* menuversion = nullptr;
@@ -97,5 +133,8 @@ private:
     // What each lot picture shows; drawn again only when it changes.
     std::array<QString, Module1::MaxLots> m_lotText;
     std::array<bool, Module1::MaxLots> m_lotAnswer{};
+    Playback m_playback = Playback::None;
+    // Esc stops a playback, and does nothing otherwise.
+    QShortcut* m_stopPlayback = nullptr;
     QPointer<QWidget> m_toldFocus;
 };

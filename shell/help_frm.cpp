@@ -10,12 +10,10 @@
 #include "twips.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -262,7 +260,8 @@ void help_frm::ShowOver(QWidget* over, QWidget* beside)
 {
     if (isHidden()) {
         FitOnScreen(this, over ? over->screen() : screen());
-        StayUsableOverModal();
+        // Made transient for the start-up wizard, the help can be read beside it.
+        StayUsableOverModal(this);
         if (beside)
             PlaceBeside(this, beside, over);
         else if (over)
@@ -271,29 +270,6 @@ void help_frm::ShowOver(QWidget* over, QWidget* beside)
     show();
     raise();
     activateWindow();
-}
-
-void help_frm::StayUsableOverModal()
-{
-    // A modal window blocks every other window but its own transients: made
-    // transient for the start-up wizard, the help can be read beside it.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == this || !modal->windowHandle())
-        return;
-    create();
-    QWindow* window = windowHandle();
-    QWindow* owner = modal->windowHandle();
-    window->setTransientParent(owner);
-    // Once the wizard has gone, the help stands on its own. Not before the
-    // wizard has quite gone: while it is still modal, a window that is no
-    // longer its transient would be blocked by it for a moment.
-    connect(
-        owner, &QWindow::visibleChanged, this,
-        [window, owner = QPointer<QWindow>(owner)](bool visible) {
-            if (!visible && owner && window->transientParent() == owner)
-                window->setTransientParent(nullptr);
-        },
-        Qt::QueuedConnection);
 }
 
 QString help_frm::Topic() const

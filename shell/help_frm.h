@@ -45,7 +45,6 @@ protected:
 
 private:
     void CreateControls();
-    void StayUsableOverModal();
     void Text1Change();
     void Text1Enter();
     void ListFound();

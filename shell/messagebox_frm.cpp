@@ -7,7 +7,6 @@
 #include "fonts.h"
 #include "pictures.h"
 #include "placement.h"
-#include "promptview.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,30 +17,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStringList>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-QString Cell(const QString& text, int colspan, bool gapAfter)
-{
-    QString td = QStringLiteral("<td");
-    if (colspan > 1)
-        td += QStringLiteral(" colspan=\"%1\"").arg(colspan);
-    td += QStringLiteral(" style=\"white-space:pre-wrap;");
-    if (gapAfter)
-        td += QStringLiteral(" padding-right:%1px;").arg(PromptView::ColumnGap);
-    td += QStringLiteral("\">");
-    // An empty cell would give an empty line no height.
-    td += text.isEmpty() ? QStringLiteral("&nbsp;") : text.toHtmlEscaped();
-    td += QStringLiteral("</td>");
-    return td;
-}
-
 // A notice is a dialog to a screen reader, which reads its text and then
 // the OK button; only a warning is an alert, announced as one.
 class BoxAccessible final : public QAccessibleWidget {
@@ -71,39 +56,37 @@ QPixmap StandardIcon(MsgIcon icon, const QWidget* box)
                             nullptr, box);
     return shown.pixmap(QSize(size, size), box->devicePixelRatio());
 }
+
+// The distance between tab stops that lines the columns up: each column
+// starts past the widest cell before it and a gap. A cell too wide to stand
+// beside the rest of its line in `room` wraps anyway and sets no stop; what
+// follows it goes to the next stop.
+qreal TabDistance(const QStringList& lines, const QFontMetricsF& metrics, qreal room)
+{
+    QList<QList<qreal>> widths;
+    qreal last = 0;  // the widest cell that ends a line of cells
+    for (const QString& line : lines) {
+        QList<qreal>& cells = widths.emplace_back();
+        for (const QStringView cell : QStringView(line).split(QLatin1Char('\t')))
+            cells << metrics.horizontalAdvance(cell.toString());
+        if (cells.size() > 1)
+            last = std::max(last, cells.last());
+    }
+    qreal widest = 0;
+    for (const QList<qreal>& cells : widths)
+        for (qsizetype j = 0; j + 1 < cells.size(); ++j)
+            if (cells[j] + messagebox_frm::ColumnGap + last <= room)
+                widest = std::max(widest, cells[j]);
+    return std::ceil(widest) + messagebox_frm::ColumnGap;
+}
 }  // namespace
 
-BoxText BoxDisplayText(const QString& prompt)
+QString BoxLines(const QString& prompt)
 {
-    QString text = prompt;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (prompt.size() > LabelLength)
-        return {text, Qt::PlainText, text, true};
-    if (!text.contains(QLatin1Char('\t')))
-        return {text, Qt::PlainText, text};
-
-    // Fixed tab stops misalign as soon as one text runs past a stop, so the
-    // lines become the rows of a table and each TAB starts a new column.
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();  // the break that ends the last line
-    qsizetype columns = 1;
-    for (const QString& line : lines)
-        columns = std::max(columns, line.count(QLatin1Char('\t')) + 1);
-
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
-    for (const QString& line : lines) {
-        html += QStringLiteral("<tr>");
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        for (qsizetype j = 0; j < cells.size(); ++j) {
-            const bool last = j == cells.size() - 1;
-            html += Cell(cells[j], last ? int(columns - j) : 1, !last);
-        }
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    return {html, Qt::RichText, text};
+    QString lines = prompt;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
 }
 
 messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QString& title,
@@ -123,43 +106,20 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
     setModal(true);
     setFont(UiFont());
 
-    const BoxText shown = BoxDisplayText(prompt);
+    const QString lines = BoxLines(prompt);
     // The prompt comes first: it is what a screen reader reads of the box.
-    QWidget* text = nullptr;
-    if (shown.inView) {
-        View1 = new PromptView(shown.plain, this);
-        View1->setObjectName(QStringLiteral("View1"));
-        View1->setAccessibleName(title);
-        // As wide as a box wraps a long label; the height comes when shown.
-        const QRect area = screen()->availableGeometry();
-        View1->setFixedSize(std::min(area.width() / 2, 500)
-                                + View1->verticalScrollBar()->sizeHint().width(),
-                            fontMetrics().lineSpacing() * 4);
-        text = View1;
+    if (lines.contains(QLatin1Char('\t'))) {
+        ShowAsText(lines, title);
     } else {
         Label1 = new QLabel(this);
         Label1->setObjectName(QStringLiteral("Label1"));
         Label1->setTextInteractionFlags(Qt::TextInteractionFlags(
             style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
         Label1->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-        Label1->setTextFormat(shown.format);
-        Label1->setText(shown.text);
-        // Read out as the lines they are, not cell by cell.
-        Label1->setAccessibleName(shown.plain);
-        text = Label1;
+        Label1->setTextFormat(Qt::PlainText);
+        Label1->setText(lines);
+        Label1->setAccessibleName(lines);
     }
-    // A screen reader (Orca) reads an alert's labels, but a dialog's only
-    // where they hold three blank-separated words, which Japanese text hardly
-    // ever does; then it reads the description instead. Only then: where the
-    // label is read, the description would be read after it again.
-    const bool labelRead =
-        Label1
-        && (icon == MsgIcon::Exclamation
-            || shown.plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
-                       .size()
-                   >= 3);
-    if (!labelRead)
-        setAccessibleDescription(shown.plain);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -181,12 +141,126 @@ messagebox_frm::messagebox_frm(const QString& prompt, MsgIcon icon, const QStrin
     auto* grid = new QGridLayout(this);
     grid->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
     grid->addItem(new QSpacerItem(7, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, 2, 1);
-    grid->addWidget(text, 0, 2, 1, 1);
+    grid->addWidget(Label1 ? static_cast<QWidget*>(Label1) : View1, 0, 2, 1, 1);
     grid->addWidget(buttons, 2, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetNoConstraint);
+    FitToScreen(lines, title);
+
+    // A screen reader (Orca) reads an alert's labels, but a dialog's only
+    // where they hold three blank-separated words, which Japanese text hardly
+    // ever does, and no text but labels; then it reads the description
+    // instead. Only then: where the label is read, the description would be
+    // read after it again.
+    const bool labelRead =
+        Label1
+        && (icon == MsgIcon::Exclamation
+            || lines.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size()
+                   >= 3);
+    if (!labelRead)
+        setAccessibleDescription(lines);
 
     // Return and Escape close the box from the start.
     Command1->setFocus();
+}
+
+// The prompt as a read-only text that looks as a label does: the window's
+// colours, no frame, no margin. The break that ends the last line would show
+// as an empty line.
+void messagebox_frm::ShowAsText(const QString& lines, const QString& title)
+{
+    View1 = new QTextEdit(this);
+    View1->setObjectName(QStringLiteral("View1"));
+    View1->setReadOnly(true);
+    View1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    View1->setFrameShape(QFrame::NoFrame);
+    View1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = View1->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Window));
+        palette.setBrush(group, QPalette::Text, palette.brush(group, QPalette::WindowText));
+    }
+    View1->setPalette(palette);
+    View1->document()->setDocumentMargin(0);
+    View1->setPlainText(lines.endsWith(QLatin1Char('\n')) ? lines.chopped(1) : lines);
+    // A short name: the box reads the text as its description.
+    View1->setAccessibleName(title);
+    View1->verticalScrollBar()->setAccessibleName(tr("メッセージの送り"));
+}
+
+// Sizes the box once, as the desktop's message boxes size themselves: a
+// prompt wraps where it would be wider than half the screen (500 pixels at
+// most), and the box is never wider than the screen allows, nor narrower
+// than its title. A prompt too tall for three quarters of the screen
+// scrolls, as a text.
+void messagebox_frm::FitToScreen(const QString& lines, const QString& title)
+{
+    QLayout* grid = layout();
+    const auto minimumWidth = [grid] {
+        grid->activate();
+        return grid->totalMinimumSize().width();
+    };
+    const QRect area = screen()->availableGeometry();
+    const int hardLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    const int softLimit = std::min(area.width() / 2, 500);
+    const int titleWidth = std::min(TitleWidth(windowTitle()), hardLimit);
+    const int most = area.height() * 3 / 4;
+
+    if (Label1) {
+        Label1->setWordWrap(false);
+        int width = minimumWidth();
+        if (width > softLimit) {
+            Label1->setWordWrap(true);
+            width = std::min(std::max(softLimit, minimumWidth()), hardLimit);
+        }
+        const int wide = std::max(width, titleWidth);
+        const int tall = grid->hasHeightForWidth() ? grid->totalHeightForWidth(wide)
+                                                   : grid->totalMinimumSize().height();
+        if (tall <= most) {
+            setFixedSize(wide, tall);
+            return;
+        }
+        // Too tall for a label: the same lines as a text, which scrolls.
+        ShowAsText(lines, title);
+        delete grid->replaceWidget(Label1, View1);
+        delete Label1;
+        Label1 = nullptr;
+    }
+
+    // What the box takes beside the text: at half the screen the text's row
+    // is wider than the button row.
+    View1->setMinimumWidth(softLimit);
+    const int beside = minimumWidth() - softLimit;
+    View1->setTabStopDistance(TabDistance(lines.split(QLatin1Char('\n')),
+                                          QFontMetricsF(View1->font()), softLimit - beside));
+    // As wide as its widest line, unwrapped.
+    QTextDocument* document = View1->document();
+    document->setTextWidth(-1);
+    View1->setMinimumWidth(int(std::ceil(document->idealWidth())));
+    const int width = std::min(minimumWidth(), softLimit);
+    const int wide = std::max(width, titleWidth);
+    // The title's room goes to the text too.
+    const int text = std::max(1, wide - beside);
+
+    // Laid out at that width for good, however the view is sized.
+    View1->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    View1->setLineWrapColumnOrWidth(text);
+    View1->setMinimumWidth(text);
+    const int high = int(std::ceil(document->size().height()));
+    View1->setFixedHeight(high);
+    grid->activate();
+    const int tall = grid->totalMinimumSize().height();
+    if (tall <= most) {
+        setFixedSize(wide, tall);
+        return;
+    }
+    // Too tall: the text scrolls, with its scroll bar beside it.
+    View1->setFixedHeight(high - (tall - most));
+    const int bar = View1->verticalScrollBar()->sizeHint().width();
+    if (wide + bar <= hardLimit)
+        View1->setMinimumWidth(text + bar);
+    else
+        View1->setLineWrapColumnOrWidth(text - bar);
+    setFixedSize(std::min(wide + bar, hardLimit), most);
 }
 
 int messagebox_frm::TitleWidth(const QString& title)
@@ -216,97 +290,25 @@ void messagebox_frm::reject()
 
 void messagebox_frm::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous()) {
-        FitToScreen();
-        if (m_icon == MsgIcon::Exclamation) {
-            QAccessibleEvent alert(this, QAccessible::Alert);
-            QAccessible::updateAccessibility(&alert);
-        }
+    if (!event->spontaneous() && m_icon == MsgIcon::Exclamation) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
     }
     // Centres the box over its owner's window, inside the screen.
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // A box that has grown to most of the screen's height is placed again
-    // from its frame, which the guess of a frame above could push off the
-    // screen; so is a box whose frame still reaches past an edge.
-    if (m_resized) {
+    // A box of most of the screen's height is placed again from its frame,
+    // which the guess of a frame above could push off the screen; so is a
+    // box whose frame still reaches past an edge.
+    const QRect area = screen()->availableGeometry();
+    if (height() >= area.height() * 3 / 4) {
         if (parentWidget())
             CentreOver(this, parentWidget()->window());
         else
             CentreOnScreen(this);
     }
-    const QRect area = screen()->availableGeometry();
-    QRect outer = frameGeometry();
-    if (!area.contains(outer)) {
-        outer.moveLeft(std::clamp(outer.left(), area.left(),
-                                  std::max(area.left(), area.right() + 1 - outer.width())));
-        outer.moveTop(std::clamp(outer.top(), area.top(),
-                                 std::max(area.top(), area.bottom() + 1 - outer.height())));
-        move(outer.topLeft());
-    }
-}
-
-// Sizes the box as the desktop's message boxes size themselves: a prompt
-// wraps where it would be wider than half the screen (500 pixels at most),
-// and the box is never wider than the screen allows, nor narrower than its
-// title. A prompt too tall for three quarters of the screen scrolls.
-void messagebox_frm::FitToScreen()
-{
-    QLayout* grid = layout();
-    const auto minimumWidth = [grid] {
-        grid->activate();
-        return grid->totalMinimumSize().width();
-    };
-    const QRect area = screen()->availableGeometry();
-    const int hardLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
-    const int softLimit = std::min(area.width() / 2, 500);
-
-    int width = 0;
-    if (Label1) {
-        Label1->setWordWrap(false);
-        width = minimumWidth();
-        if (width > softLimit) {
-            Label1->setWordWrap(true);
-            width = std::min(std::max(softLimit, minimumWidth()), hardLimit);
-        }
-    } else {
-        width = minimumWidth();
-    }
-    const int titleWidth = std::min(TitleWidth(windowTitle()), hardLimit);
-
-    grid->activate();
-    const int wide = std::max(width, titleWidth);
-    const int tall = grid->hasHeightForWidth() ? grid->totalHeightForWidth(wide)
-                                               : grid->totalMinimumSize().height();
-    const int most = area.height() * 3 / 4;
-    if (View1) {
-        // The view takes what the screen leaves it, in a box as tall as a
-        // scrolling label's.
-        const int rest = tall - View1->height();
-        View1->setFixedHeight(std::max(View1->height(), most - rest));
-        setFixedSize(wide, std::max(tall, most));
-        m_resized = true;
-        return;
-    }
-    setFixedSize(wide, tall);
-    if (tall <= most)
-        return;
-
-    // Too tall: the label scrolls, in the box's width plus the scroll bar.
-    setFixedSize(width, grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : tall);
-    grid->activate();
-    const int rest = height() - Label1->height();
-    Scroll1 = new QScrollArea(this);
-    Scroll1->setObjectName(QStringLiteral("Scroll1"));
-    Scroll1->setFrameShape(QFrame::NoFrame);
-    Scroll1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Scroll1->setWidgetResizable(true);
-    const int bar = Scroll1->verticalScrollBar()->sizeHint().width();
-    Scroll1->setMinimumWidth(Label1->width() + bar);
-    Scroll1->setFixedHeight(most - rest);
-    delete grid->replaceWidget(Label1, Scroll1);
-    Scroll1->setWidget(Label1);
-    setFixedSize(std::max(width + bar, titleWidth), most);
-    m_resized = true;
+    const QRect outer = frameGeometry();
+    if (!area.contains(outer))
+        move(KeptInside(outer.topLeft(), outer.size(), area));
 }

@@ -27,6 +27,8 @@ void QtDesktop::EndProgram()
 {
     // Leaving the event loop would let every window's close handler run, and
     // code after a nested exec() go on; the program must stop here instead.
+    if (m_beforeEnd)
+        m_beforeEnd();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The desktop the program runs on: real modal boxes, the system beep, and
 // ending the process.
 class QtDesktop final : public Desktop {
@@ -15,4 +17,9 @@ public:
     void MessageBox(const QString& prompt, MsgIcon icon, const QString& title) override;
     void Beep() override;
     void EndProgram() override;
+    // Runs just before EndProgram ends the process, to keep what must be kept.
+    void BeforeEnd(std::function<void()> last) { m_beforeEnd = std::move(last); }
+
+private:
+    std::function<void()> m_beforeEnd;
 };

@@ -30,7 +30,8 @@ title_frm::title_frm(MainLoader loadMain)
     // count as the last window going.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("ソラリム"));
-    setWindowIcon(Art::AppIcon());
+    // What it shows first: the icon's desktop sizes wait for the main window.
+    setWindowIcon(Art::WindowIcon());
     setFixedSize(Twips::Size(3690, 2520));
     CreateControls();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -42,8 +43,7 @@ title_frm::title_frm(MainLoader loadMain)
     connect(Timer1, &QTimer::timeout, this, &title_frm::Timer1Timer);
 
     show();
-    // One pass of the event loop so the splash paints before the long load.
-    QCoreApplication::processEvents();
+    WaitForFirstPaint();
     m_main = &loadMain();
 
     // Counted from the splash's creation, but never firing before the main
@@ -82,6 +82,27 @@ void title_frm::CreateControls()
     Label3->setFont(UiFont(Face::Gothic, 8.25, true));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label3, FromBgr(0x00FF0000));
+}
+
+void title_frm::WaitForFirstPaint()
+{
+    // The splash paints before the main window loads behind it. The window
+    // system asks for its contents a moment after show(), so one pass of the
+    // event loop may come too soon; no longer than the splash is meant to
+    // show, though.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(std::max<qint64>(0, ShowMilliseconds - m_created.elapsed()));
+    while (!m_painted && giveUp.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Its pixels on their way to the screen before the long load.
+    QGuiApplication::sync();
+}
+
+void title_frm::paintEvent(QPaintEvent* event)
+{
+    m_painted = true;
+    QWidget::paintEvent(event);
 }
 
 void title_frm::Timer1Timer()

@@ -34,10 +34,15 @@ public:
     QLabel* Label3;
     QTimer* Timer1;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void CreateControls();
+    void WaitForFirstPaint();
     void Timer1Timer();
 
     QElapsedTimer m_created;
+    bool m_painted = false;
     Form1* m_main = nullptr;
 };

@@ -49,6 +49,9 @@ Tray::Tray(MessageBoxes& boxes, RandomSource& random) : m_boxes(boxes), m_random
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(100);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Timer1Timer(); });
+    m_playTimer.setObjectName(QStringLiteral("PlaybackTimer"));
+    m_playTimer.setInterval(PlaybackInterval);
+    QObject::connect(&m_playTimer, &QTimer::timeout, [this] { PlaybackTick(); });
 }
 
 void Tray::SetView(TrayView* view)
@@ -60,6 +63,8 @@ void Tray::SetView(TrayView* view)
         ShowLotPlace(i);
     }
     ShowButtons();
+    ShowAskAgain();
+    ShowPlayback();
 }
 
 bool Tray::Restore(const Module1& state)
@@ -74,6 +79,9 @@ bool Tray::Restore(const Module1& state)
 
 void Tray::Command1Click(int index)
 {
+    // A playback presses as it was recorded; the user only watches.
+    if (PlayingBack())
+        return;
     Step(index, Press::ByUser);
 }
 
@@ -84,6 +92,8 @@ void Tray::Step(int index, Press press)
     if (m_inStep)
         return;
     m_inStep = true;
+    if (m_told && (index == 0 || index == 1))
+        m_recorder->Pressed(index, press == Press::ByTick);
     Shift(index, press);
     Jostle();
     CheckFalls();
@@ -145,6 +155,9 @@ void Tray::CheckFalls()
     if (fallen < 0)
         return;
     m_state.FallCounts[fallen] = SaturatingAdd(m_state.FallCounts[fallen], 1);
+    // Kept before its box shows: a program killed meanwhile loses nothing shown.
+    if (m_told)
+        m_recorder->Fell(fallen);
     ReportFall();
 }
 
@@ -162,6 +175,11 @@ void Tray::ReportFall()
 
     for (int i = 0; i <= last; ++i) {
         if (m_state.FallCounts[i] == m_state.DecideCount) {
+            // A decide count of 0 announces several; the first is the answer kept.
+            if (m_told) {
+                m_told = false;
+                m_recorder->Answered(i);
+            }
             m_boxes.MessageBox(Words::AnswerPrompt(m_state.LotNames[i]), MsgIcon::Information,
                                Words::TallyTitle());
             m_state.Command1Enabled = {false, false};
@@ -171,6 +189,7 @@ void Tray::ReportFall()
             ShowButtons();
             m_state.Lots.at(i).Answer = true;
             ShowLot(i);
+            ShowAskAgain();
         }
     }
 
@@ -191,6 +210,43 @@ void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount)
 
 void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed)
 {
+    Begin(lotNames, decideCount, seed, QString(), LotteryRecorder::Origin::Wizard, 0);
+}
+
+void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount,
+                        const QString& question)
+{
+    Begin(lotNames, decideCount, FreshSeed(), question, LotteryRecorder::Origin::Wizard, 0);
+}
+
+void Tray::Begin(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed,
+                 const QString& question, LotteryRecorder::Origin origin, qint64 askedAgainFrom)
+{
+    EndTold(LotteryRecorder::Ending::NewLottery);
+    LeavePlayback();
+    SettleTray();
+    PutLotsOnTray(lotNames, decideCount, seed);
+    m_question = question;
+    m_keptId = 0;
+    if (m_recorder) {
+        LotteryRecorder::Start start;
+        start.question = question;
+        for (int i = 0; i <= m_state.LastLot; ++i)
+            start.lots << m_state.LotNames[i];
+        start.decideCount = m_state.DecideCount;
+        // After settling: the place the lottery is played from.
+        start.trayOffset = m_state.TrayOffset;
+        start.seed = seed;
+        start.origin = origin;
+        start.askedAgainFrom = askedAgainFrom;
+        m_recorder->LotteryStarted(start);
+        m_told = true;
+    }
+    ShowAskAgain();
+}
+
+void Tray::PutLotsOnTray(const QStringList& lotNames, std::int16_t decideCount, std::uint64_t seed)
+{
     m_seed = seed;
     m_random.Seed(seed);
     const int count = std::min<int>(int(lotNames.size()), Module1::MaxLots);
@@ -201,8 +257,8 @@ void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, s
     // Rocking while the wizard was open counted falls that belong to no
     // lottery; this one starts from nothing.
     m_state.FallCounts.fill(0);
+    m_asked = count > 0;
 
-    SettleTray();
     const int last = m_state.LastLot;
     for (int i = 0; i < Module1::MaxLots; ++i) {
         Module1::Lot& lot = m_state.Lots[i];
@@ -218,9 +274,136 @@ void Tray::StartLottery(const QStringList& lotNames, std::int16_t decideCount, s
         m_state.Command1Enabled = {true, true};
         ShowButtons();
         // Play starts on "＜", however the wizard was reached.
-        if (m_view)
+        if (m_view && !PlayingBack())
             m_view->FocusCommand1(0);
     }
+}
+
+bool Tray::CanAskAgain(Again how) const
+{
+    if (!m_asked)
+        return false;
+    if (how == Again::SameLots)
+        return true;
+    int left = 0;
+    bool answered = false;
+    for (int i = 0; i <= m_state.LastLot; ++i) {
+        if (m_state.Lots[i].Answer)
+            answered = true;
+        else
+            ++left;
+    }
+    return answered && left >= 2;
+}
+
+void Tray::AskAgain(Again how)
+{
+    if (!CanAskAgain(how))
+        return;
+    QStringList lots;
+    for (int i = 0; i <= m_state.LastLot; ++i)
+        if (how == Again::SameLots || !m_state.Lots[i].Answer)
+            lots << m_state.LotNames[i];
+    StopAuto();
+    // Asked again from a kept lottery just played back, or from the one
+    // played here, which the recorder knows.
+    Begin(lots, m_state.DecideCount, FreshSeed(), m_question,
+          how == Again::SameLots ? LotteryRecorder::Origin::SameLots
+                                 : LotteryRecorder::Origin::WithoutAnswer,
+          m_keptId);
+    WizardFinished();
+}
+
+void Tray::AskAgain(const QString& question, const QStringList& lotNames, std::int16_t decideCount,
+                    qint64 journalId)
+{
+    StopAuto();
+    Begin(lotNames, decideCount, FreshSeed(), question, LotteryRecorder::Origin::FromJournal,
+          journalId);
+    WizardFinished();
+}
+
+void Tray::StopAuto()
+{
+    SetTimer1(false);
+    m_state.Command2Caption = Module1::AutoCaption::Auto;
+    ShowButtons();
+}
+
+void Tray::PlayBack(const Playback& playback)
+{
+    EndTold(LotteryRecorder::Ending::NewLottery);
+    StopAuto();
+    m_playback = TrayView::Playback::Playing;
+    ShowButtons();
+    ShowPlayback();
+    // From where it was played, not settled: the places depend on it.
+    m_state.TrayOffset = playback.trayOffset;
+    ShowTray();
+    PutLotsOnTray(playback.lotNames, playback.decideCount, playback.seed);
+    m_question = playback.question;
+    m_keptId = playback.journalId;
+    m_playPresses = playback.presses;
+    m_playNext = 0;
+    ShowButtons();
+    ShowAskAgain();
+    m_playTimer.start();
+}
+
+void Tray::PlaybackTick()
+{
+    // An open box holds the playback: no press is skipped meanwhile.
+    if (!PlayingBack() || m_inStep)
+        return;
+    if (m_playNext < m_playPresses.size() && !Decided())
+        Step(m_playPresses[m_playNext++], Press::ByTick);
+    if (PlayingBack() && (m_playNext >= m_playPresses.size() || Decided()))
+        EndPlayback();
+}
+
+void Tray::StopPlayback()
+{
+    if (PlayingBack())
+        EndPlayback();
+}
+
+void Tray::EndPlayback()
+{
+    m_playTimer.stop();
+    m_playback = TrayView::Playback::Ended;
+    // What was played stays to be seen; rocking it on would make a lottery
+    // that was never asked.
+    m_state.Command1Enabled = {false, false};
+    m_state.Command2Enabled = false;
+    m_state.Command2Caption = Module1::AutoCaption::Auto;
+    ShowButtons();
+    ShowPlayback();
+    ShowAskAgain();
+}
+
+void Tray::LeavePlayback()
+{
+    StopPlayback();
+    if (m_playback == TrayView::Playback::None)
+        return;
+    m_playback = TrayView::Playback::None;
+    ShowPlayback();
+}
+
+bool Tray::Decided() const
+{
+    for (int i = 0; i <= m_state.LastLot; ++i)
+        if (m_state.Lots[i].Answer)
+            return true;
+    return false;
+}
+
+void Tray::EndTold(LotteryRecorder::Ending why)
+{
+    if (!m_told)
+        return;
+    m_told = false;
+    m_recorder->Ended(why);
 }
 
 void Tray::SettleTray()
@@ -242,13 +425,23 @@ void Tray::WizardFinished()
 
 void Tray::NewLottery()
 {
+    EndTold(LotteryRecorder::Ending::NewLottery);
+    LeavePlayback();
     // The auto button keeps its caption: it may still read "手動".
     SetTimer1(false);
     m_state.ResetLottery();
+    m_question.clear();
+    m_asked = false;
+    m_keptId = 0;
+    ShowAskAgain();
 }
 
 void Tray::Command2Click()
 {
+    if (PlayingBack()) {
+        StopPlayback();
+        return;
+    }
     const bool start = !m_state.Timer1Running;
     SetTimer1(start);
     m_state.Command2Caption = start ? Module1::AutoCaption::Manual : Module1::AutoCaption::Auto;
@@ -257,7 +450,7 @@ void Tray::Command2Click()
 
 void Tray::Timer1Timer()
 {
-    if (m_inStep)
+    if (m_inStep || PlayingBack())
         return;
     // Presses the enabled rock button; a disabled one does nothing.
     if (m_state.Command1Enabled[0])
@@ -269,6 +462,13 @@ void Tray::Timer1Timer()
 void Tray::WindowClosed()
 {
     SetTimer1(false);
+    StopPlayback();
+    EndTold(LotteryRecorder::Ending::WindowClosed);
+}
+
+void Tray::ProgramEnding()
+{
+    EndTold(LotteryRecorder::Ending::ProgramEnded);
 }
 
 void Tray::SetTimer1(bool running)
@@ -300,7 +500,25 @@ void Tray::ShowLot(int i)
 
 void Tray::ShowButtons()
 {
-    if (m_view)
+    if (!m_view)
+        return;
+    // While a playback presses them the rock buttons are not the user's,
+    // and the auto button stops it.
+    if (PlayingBack())
+        m_view->ShowButtons({false, false}, true, m_state.Command2Caption);
+    else
         m_view->ShowButtons(m_state.Command1Enabled, m_state.Command2Enabled,
                             m_state.Command2Caption);
+}
+
+void Tray::ShowAskAgain()
+{
+    if (m_view)
+        m_view->ShowAskAgain(CanAskAgain(Again::SameLots), CanAskAgain(Again::WithoutAnswer));
+}
+
+void Tray::ShowPlayback()
+{
+    if (m_view)
+        m_view->ShowPlayback(m_playback);
 }

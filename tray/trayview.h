@@ -27,4 +27,11 @@ public:
     // The keyboard focus to Command1(i): the user's press on a rock button
     // passes it to the other one, and play starts on "＜".
     virtual void FocusCommand1(int i) = 0;
+    // Whether the present lottery can be asked again with the same lots, and
+    // without its answer.
+    virtual void ShowAskAgain(bool sameLots, bool withoutAnswer) = 0;
+    // Whether the tray shows a playback of a kept lottery: playing, or
+    // stopped at its end until a new lottery begins.
+    enum class Playback { None, Playing, Ended };
+    virtual void ShowPlayback(Playback mark) = 0;
 };

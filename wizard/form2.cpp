@@ -24,12 +24,13 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -39,42 +40,102 @@ bool InCountRange(int n)
 }
 
 // The characters a one-line field shows as blanks: the controls (TAB and
-// the line breaks among them) and the line and paragraph separators.
+// the line breaks among them, DEL and the C1 controls with NEL) and the line
+// and paragraph separators.
 bool ShownAsBlank(char16_t c)
 {
-    return c < 0x20 || c == 0x85 || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFFFC;
 }
 
-// A lot is one line. What a paste brings in is kept as the field shows it,
-// each TAB or line break one blank (CR LF being one break), so the lot is
-// stored as it is seen and stays one row of the tally.
-class OneLine final : public QValidator {
+// Each TAB or line break one blank (CR LF being one break), the cursor kept
+// where it was in the text.
+void Flatten(QString& input, int& pos)
+{
+    if (std::none_of(input.cbegin(), input.cend(),
+                     [](QChar c) { return ShownAsBlank(c.unicode()); }))
+        return;
+    QString flat;
+    flat.reserve(input.size());
+    int newPos = -1;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (i == pos)
+            newPos = int(flat.size());
+        const char16_t c = input.at(i).unicode();
+        if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
+            if (i + 1 == pos)
+                newPos = int(flat.size()) + 1;
+            ++i;
+        }
+        flat += ShownAsBlank(c) ? QChar(u' ') : input.at(i);
+    }
+    input = flat;
+    pos = newPos < 0 ? int(flat.size()) : newPos;
+}
+
+// Keeps a text within length characters and 8 * length UTF-16 units. What
+// goes is the end of the text before the cursor, the end of what was just
+// typed or pasted: the text after the cursor was there before. It goes whole
+// characters at a time, a character being what the cursor steps over (a
+// surrogate pair, a letter with its marks, an emoji sequence). False if
+// everything fits.
+bool FitText(QString& input, int& pos, int length)
+{
+    const qsizetype limit = 8 * qsizetype(length);
+    if (input.size() <= length)
+        return false;  // short enough in any count
+    pos = std::clamp(pos, 0, int(input.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
+    // The characters that end in (from, to].
+    const auto count = [&finder](qsizetype from, qsizetype to) {
+        int n = 0;
+        finder.setPosition(from);
+        for (qsizetype next = finder.toNextBoundary(); next >= 0 && next <= to;
+             next = finder.toNextBoundary())
+            ++n;
+        return n;
+    };
+    if (input.size() <= limit && count(0, input.size()) <= length)
+        return false;
+    const int characters = length - count(pos, input.size());
+    const qsizetype units = limit - (input.size() - pos);
+    finder.toStart();
+    int kept = 0;
+    qsizetype end = 0;
+    for (qsizetype next = finder.toNextBoundary();
+         next >= 0 && next <= pos && next <= units && kept < characters;
+         next = finder.toNextBoundary()) {
+        end = next;
+        ++kept;
+    }
+    if (end == pos)
+        return false;
+    input.remove(end, pos - end);
+    pos = int(end);
+    return true;
+}
+
+// A lot, or the question, is one line of at most `length` characters. What
+// a paste brings in is kept as the field shows it, each TAB or line break one
+// blank, so the lot is stored as it is seen and stays one row of the tally;
+// what goes past the bound is dropped, and `cut` is told.
+class LotText final : public QValidator {
 public:
-    using QValidator::QValidator;
+    LotText(int length, std::function<void()> cut, QObject* parent)
+        : QValidator(parent), m_length(length), m_cut(std::move(cut))
+    {
+    }
 
     State validate(QString& input, int& pos) const override
     {
-        if (std::none_of(input.cbegin(), input.cend(),
-                         [](QChar c) { return ShownAsBlank(c.unicode()); }))
-            return Acceptable;
-        QString flat;
-        flat.reserve(input.size());
-        int newPos = -1;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (i == pos)
-                newPos = int(flat.size());
-            const char16_t c = input.at(i).unicode();
-            if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
-                if (i + 1 == pos)
-                    newPos = int(flat.size()) + 1;
-                ++i;
-            }
-            flat += ShownAsBlank(c) ? QChar(u' ') : input.at(i);
-        }
-        input = flat;
-        pos = newPos < 0 ? int(flat.size()) : newPos;
+        Flatten(input, pos);
+        if (FitText(input, pos, m_length))
+            m_cut();
         return Acceptable;
     }
+
+private:
+    int m_length;
+    std::function<void()> m_cut;
 };
 
 }  // namespace
@@ -214,12 +275,35 @@ void Form2::CreateControls()
         field->setGeometry(Twips::Rect(i % 2 == 0 ? 1680 : 3960, 960 + 600 * k, 1935, 375));
         field->setFont(UiFont(Face::Gothic, 11.25, true));
         field->setAccessibleName(tr("籤 %1").arg(i + 1));
-        // A lot holds its text whole, however long (an entry cuts at 32767).
-        field->setMaxLength(std::numeric_limits<int>::max());
-        field->setValidator(new OneLine(field));
+        // The entry cuts a paste of any size down to a unit past what a lot
+        // may hold before anything else looks at it; the validator then
+        // keeps whole characters and says that it cut.
+        field->setMaxLength(LotUnits + 1);
+        field->setValidator(new LotText(
+            LotLength, [this] { m_desktop.Beep(); }, field));
         field->hide();
         Text2[i] = field;
     }
+
+    // The question is asked on the last page, where it may also stay unwritten.
+    Label2 = new QLabel(tr("お伺い（書かなくてもかまいません）"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Twips::Rect(1440, 2160, 4695, 300));
+    Label2->setFont(UiFont(Face::Gothic, 9));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->hide();
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setGeometry(Twips::Rect(1440, 2520, 4695, 375));
+    Text3->setFont(UiFont(Face::Gothic, 11.25, true));
+    Text3->setAccessibleName(tr("お伺いの言葉"));
+    Text3->setAccessibleDescription(Label2->text());
+    // One line, bounded as a lot is.
+    Text3->setMaxLength(8 * QuestionLength + 1);
+    Text3->setValidator(new LotText(
+        QuestionLength, [this] { m_desktop.Beep(); }, Text3));
+    Label2->setBuddy(Text3);
+    Text3->hide();
 
     // Line2 lies over the lower row of Line1: a dark line with a light one below.
     Line1 = new RuleLine(QPalette::WindowText, this);
@@ -243,9 +327,16 @@ void Form2::CreateControls()
     Command4 = button(QStringLiteral("Command4"), tr("完了(&F)"), 4920);
     Command2->setEnabled(false);
     Command4->setEnabled(false);
+    // The journal is reachable from the first page, where the modal wizard
+    // at start-up would otherwise keep it out of reach.
+    Command5 = new QPushButton(tr("伺い帳...(&J)"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setGeometry(Twips::Rect(4440, 3840, 1695, 375));
+    Command5->setAutoDefault(true);
+    Command5->setAccessibleDescription(tr("これまでに行った神籤の記録を開きます"));
     // An access key clicks its button at once; the focus goes with it, as a
     // mouse press takes it.
-    for (QPushButton* b : {Command2, Command3, Command4})
+    for (QPushButton* b : {Command2, Command3, Command4, Command5})
         b->installEventFilter(this);
 
     for (int k = 0; k < int(Image2.size()); ++k) {
@@ -264,14 +355,17 @@ void Form2::CreateControls()
     };
     chain(Command3);
     chain(Command4);
+    chain(Command5);
     chain(Text1);
     for (QLineEdit* field : Text2)
         chain(field);
     chain(VScroll1);
+    chain(Text3);
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3Click);
     connect(Command4, &QPushButton::clicked, this, &Form2::Command4Click);
+    connect(Command5, &QPushButton::clicked, this, &Form2::JournalRequested);
     // textChanged, not textEdited: the handler must also see the program's changes.
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1Change);
     Text1->CompositionDone = [this] {
@@ -325,6 +419,7 @@ void Form2::Refresh()
     if (m_page < 1 || m_page > 5)
         return;
     const int k = m_page - 1;
+    Command5->setVisible(m_page == 1);
     Image1->setPixmap(Image2[k]->pixmap());
     setWindowTitle(PageCaptions[k]);
     Label1->setText(PageMessages[k]);
@@ -357,6 +452,12 @@ void Form2::SetNumberEntryVisible(bool visible)
 {
     Text1->setVisible(visible);
     VScroll1->setVisible(visible);
+}
+
+void Form2::SetQuestionVisible(bool visible)
+{
+    Label2->setVisible(visible);
+    Text3->setVisible(visible);
 }
 
 void Form2::SetLotFieldsVisible(bool visible)
@@ -461,6 +562,7 @@ bool Form2::NextPage()
     case 4:
         m_page = 5;
         SetNumberEntryVisible(false);
+        SetQuestionVisible(true);
         Command4->setEnabled(true);
         Command3->setEnabled(false);
         break;
@@ -501,6 +603,7 @@ void Form2::PreviousPage()
         break;
     case 5:
         m_page = 4;
+        SetQuestionVisible(false);
         SetNumberEntryVisible(true);
         Command4->setEnabled(false);
         Command3->setEnabled(true);
@@ -526,8 +629,14 @@ void Form2::Command4Click()
     for (int i = 0; i < LotFieldCount(); ++i)
         lotNames << Text2[i]->text();
     // Text1 is hidden here but still holds the count chosen on page 4.
-    emit LotteryWritten(lotNames, WholeValue(Text1->text()));
+    emit LotteryWritten(lotNames, WholeValue(Text1->text()), Text3->text());
     ++m_page;
+    close();
+}
+
+void Form2::CloseAsFinished()
+{
+    m_page = 6;
     close();
 }
 

@@ -30,6 +30,15 @@ class Form2 : public QWidget {
 public:
     explicit Form2(Desktop& desktop, QWidget* parent = nullptr);
 
+    // What a lot holds: LotLength characters as the eye counts them (a
+    // letter with its marks or an emoji sequence is one), and however they
+    // combine no more than LotUnits UTF-16 units, which only long emoji
+    // sequences or piles of marks come near.
+    static constexpr int LotLength = 200;
+    static constexpr int LotUnits = 8 * LotLength;
+    // The question on page 5 holds as much as a lot.
+    static constexpr int QuestionLength = LotLength;
+
     // Shows the wizard application-modal and returns once it has closed.
     // The object is gone by then or about to be: do not touch it afterwards.
     void ShowModal();
@@ -37,14 +46,22 @@ public:
     std::int16_t Page() const { return m_page; }
     std::int16_t LotCount() const { return m_lotCount; }
 
+    // Closes as Finish does but writes no lottery: one is starting from
+    // elsewhere. The program goes on.
+    void CloseAsFinished();
+
 signals:
-    // Finish: the lots as written and the falls that choose one, for the
-    // tray to start the lottery while the wizard is still open.
-    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount);
+    // Finish: the lots as written, the falls that choose one and the
+    // question asked (empty if none), for the tray to start the lottery
+    // while the wizard is still open.
+    void LotteryWritten(const QStringList& lotNames, std::int16_t decideCount,
+                        const QString& question);
     // The wizard has closed after Finish (any other close ends the program).
     void Finished();
     // F1: the main window shows the help.
     void HelpRequested();
+    // Page 1's 伺い帳 button: the main window shows the journal.
+    void JournalRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +88,7 @@ private:
     void LoadPictures();
     void SetLotFieldsVisible(bool visible);
     void SetNumberEntryVisible(bool visible);
+    void SetQuestionVisible(bool visible);
     int LotFieldCount() const;
     void KeepFocusOn(QPushButton* pressed);
     void AnnouncePage();
@@ -87,11 +105,14 @@ private:
     NumberEntry* Text1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QLineEdit*, Module1::MaxLots> Text2{};
+    QLabel* Label2 = nullptr;    // what the question field is for
+    QLineEdit* Text3 = nullptr;  // the question, on page 5
     QWidget* Line1 = nullptr;
     QWidget* Line2 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;  // 伺い帳, on page 1
     std::array<QLabel*, 5> Image2{};
     // The page's title as the label of Label1, for a screen reader; never
     // shown, the window's title shows it.

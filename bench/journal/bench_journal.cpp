@@ -8,6 +8,7 @@
 // being opened beside a start-up's work, and the journal window's table
 // opening and paging. Files in a temporary folder; the large one is filled
 // once per run, straight through SQL in one transaction.
+#include "filljournal.h"
 #include "journal.h"
 #include "journalcsv.h"
 #include "journalmodel.h"
@@ -49,68 +50,7 @@ QString Large()
     if (!path.isEmpty())
         return path;
     path = Fresh(QStringLiteral("large.sqlite"));
-    JournalFile file;
-    if (file.OpenForRecording(path).state != JournalStatus::State::Recording)
-        qFatal("cannot make %s", qPrintable(path));
-    QSqlDatabase& db = file.Database();
-    QSqlQuery(db).exec(QStringLiteral("BEGIN"));
-    QSqlQuery lottery(db), lot(db), fall(db);
-    lottery.prepare(QStringLiteral(
-        "INSERT INTO lottery (started, decide_count, tray_offset, seed, presses, ending, answer, "
-        "ended, question, origin, asked_again_from, chain, ask_key) VALUES (?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, NULL, 1, ?)"));
-    lot.prepare(QStringLiteral("INSERT INTO lot (lottery, position, text) VALUES (?, ?, ?)"));
-    fall.prepare(
-        QStringLiteral("INSERT INTO fall (lottery, seq, lot, after_press) VALUES (?, ?, ?, ?)"));
-    QRandomGenerator random(22);
-    const char letters[] = "LRlr";
-    qint64 started = 1700000000000;
-    for (qint64 id = 1; id <= 100000; ++id) {
-        const int lots = random.bounded(100) < 70 ? random.bounded(2, 6) : random.bounded(6, 11);
-        QStringList texts;
-        for (int i = 0; i < lots; ++i)
-            texts.append(QStringLiteral("選択肢%1の%2").arg(random.bounded(50)).arg(i));
-        const QString question = random.bounded(3) == 0
-                                     ? QString()
-                                     : QStringLiteral("お伺い%1について").arg(random.bounded(1000));
-        const int presses = random.bounded(150, 450);
-        QByteArray pressed(presses, 'L');
-        for (char& c : pressed)
-            c = letters[random.bounded(4)];
-        const int falls = random.bounded(2, 9);
-        started += random.bounded(1000, 600000);
-        const bool answered = random.bounded(10) != 0;
-        lottery.bindValue(0, started);
-        lottery.bindValue(1, 2);
-        lottery.bindValue(2, int(random.bounded(-2, 3)) * 50);
-        lottery.bindValue(3, qint64(random.generate64()));
-        lottery.bindValue(4, pressed);
-        lottery.bindValue(5, answered ? 1 : 3);
-        lottery.bindValue(6, answered ? QVariant(0) : QVariant());
-        lottery.bindValue(7, started + 30000);
-        lottery.bindValue(8, question.isNull() ? QStringLiteral("") : question);
-        lottery.bindValue(9, 0);
-        lottery.bindValue(10, AskKey(question, texts));
-        if (!lottery.exec())
-            qFatal("fill: %s", qPrintable(lottery.lastError().text()));
-        const qint64 row = lottery.lastInsertId().toLongLong();
-        for (int i = 0; i < lots; ++i) {
-            lot.bindValue(0, row);
-            lot.bindValue(1, i);
-            lot.bindValue(2, texts[i]);
-            lot.exec();
-        }
-        for (int i = 0; i < falls; ++i) {
-            fall.bindValue(0, row);
-            fall.bindValue(1, i);
-            fall.bindValue(2, random.bounded(lots));
-            fall.bindValue(3, (i + 1) * presses / falls);
-            fall.exec();
-        }
-    }
-    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    file.Close();
+    FillJournal(path, 100000);
     return path;
 }
 

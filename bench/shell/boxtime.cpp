@@ -6,14 +6,13 @@
 // real main window holds ten lots of a given length, as a finished wizard
 // leaves it; a lot is put off the tray and the real rocking step makes it
 // fall, so the real tally box opens through QtDesktop. The answer box is
-// opened the way the decision opens it. Each case runs several times in a
-// row, a different lot falling each time. Beside them, where the tally is
-// short enough for a plain label, Qt's own message box opened from a button
-// in a window of its own, as the bare program opens it: with the tally's
-// lines as plain text ("bare"), and with the same table the program's box
-// shows ("bare table").
+// opened the way the decision opens it. Each case runs several times, a
+// different lot falling each time. Each tally box is paired with Qt's own
+// message box showing the tally's lines as plain text ("bare"), opened from a
+// button in a window of its own as the bare program opens it; the two of a
+// pair take turns at going first.
 //
-//   boxtime [repetitions] [length...]     (default 5 repetitions, 10 and 100000)
+//   boxtime [repetitions] [length...]     (default 5 repetitions, 10 and 200)
 //
 // For each box: "shown" runs from the call to the end of the first paint of
 // the box (the next turn of the event loop after a paint event reached the
@@ -25,6 +24,7 @@
 // process's peak resident memory ("peak_kb", VmHWM).
 #include "barebox.h"
 #include "form1.h"
+#include "form2.h"
 #include "messagebox_frm.h"
 #include "module1.h"
 #include "qtdesktop.h"
@@ -225,7 +225,7 @@ int main(int argc, char* argv[])
     for (int k = 2; k < argc; ++k)
         lengths.push_back(std::max(1, std::atoi(argv[k])));
     if (lengths.empty())
-        lengths = {10, 100000};
+        lengths = {10, Form2::LotLength};
 
     SeededRandomSource random;
     TimedDesktop desktop;
@@ -250,6 +250,14 @@ int main(int argc, char* argv[])
     std::printf("platform\t%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf(
         "box\tlength\trepetition\tprompt_chars\tshown_ms\tscroll_ms\topen_gap_ms\tclosed_ms\n");
+    const auto activate = [&wait](QWidget* shown, QWidget* hidden) {
+        hidden->hide();
+        shown->show();
+        shown->activateWindow();
+        wait.restart();
+        while (QApplication::activeWindow() != shown && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
     for (const int length : lengths) {
         // Ten lots as Finish leaves them, with a decide count never reached.
         QStringList names;
@@ -257,44 +265,36 @@ int main(int argc, char* argv[])
             names << LotText(length, i);
         tray.NewLottery();
         tray.StartLottery(names, 32767);
-        QString tally;
         for (int r = 0; r < repetitions; ++r) {
-            // Lot r lies far off the tray, so this step's fall is its own.
-            Module1 state = tray.State();
-            state.Lots[r % 10].Left = -10000.0f;
-            if (!tray.Restore(state))
-                return 1;
-            tray.Command1Click(state.Command1Enabled[0] ? 0 : 1);
-            Print("tally", length, r + 1, desktop);
-            tally = desktop.LastPrompt();
+            const auto tally = [&] {
+                activate(&window, &bare);
+                // Lot r lies far off the tray, so this step's fall is its own.
+                Module1 state = tray.State();
+                state.Lots[r % 10].Left = -10000.0f;
+                if (!tray.Restore(state))
+                    std::exit(1);
+                tray.Command1Click(state.Command1Enabled[0] ? 0 : 1);
+                Print("tally", length, r + 1, desktop);
+            };
+            const auto qtBox = [&] {
+                activate(&bare, &window);
+                desktop.BareBox(open, BoxLines(desktop.LastPrompt()));
+                Print("bare", length, r + 1, desktop);
+            };
+            if (r == 0 || r % 2 == 1) {
+                tally();  // the first bare box needs the tally's lines
+                qtBox();
+            } else {
+                qtBox();
+                tally();
+            }
         }
+        activate(&window, &bare);
         for (int r = 0; r < repetitions; ++r) {
             desktop.MessageBox(Words::AnswerPrompt(names[r % 10]), MsgIcon::Information,
                                Words::TallyTitle());
             Print("answer", length, r + 1, desktop);
         }
-        if (tally.size() > 1000)
-            continue;  // past what a label lays out in bounded time
-        window.hide();
-        bare.show();
-        bare.activateWindow();
-        wait.restart();
-        while (QApplication::activeWindow() != &bare && wait.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        for (int r = 0; r < repetitions; ++r) {
-            desktop.BareBox(open, BoxDisplayText(tally).plain);
-            Print("bare", length, r + 1, desktop);
-        }
-        for (int r = 0; r < repetitions; ++r) {
-            desktop.BareBox(open, BoxDisplayText(tally).text);
-            Print("bare table", length, r + 1, desktop);
-        }
-        bare.hide();
-        window.show();
-        window.activateWindow();
-        wait.restart();
-        while (QApplication::activeWindow() != &window && wait.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     std::printf("peak_kb\t%lld\n", PeakKb());
     return 0;

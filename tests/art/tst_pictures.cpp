@@ -21,6 +21,7 @@ private slots:
     void trayCornersAreWhite_data();
     void trayCornersAreWhite();
     void appIconHasEverySize();
+    void windowIconIsTheAppIconsWindowSizes();
     void labelShowsTheDrawingForItsScreen_data();
     void labelShowsTheDrawingForItsScreen();
 
@@ -176,6 +177,24 @@ void TestPictures::appIconHasEverySize()
     QCOMPARE(
         icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
         Art::Picture(QStringLiteral("icon"), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// The splash's icon, ready before its first paint: the application icon's
+// own drawing of a window's icon for the screen (run once more at
+// QT_SCALE_FACTOR=2), and no larger drawing to decode.
+void TestPictures::windowIconIsTheAppIconsWindowSizes()
+{
+    const QIcon window = Art::WindowIcon();
+    for (const QSize& size : window.availableSizes())
+        QVERIFY2(size.width() <= 64, qPrintable(QString::number(size.width())));
+    const qreal scale = qApp->devicePixelRatio();
+    const QPixmap drawn = window.pixmap(QSize(32, 32), scale);
+    QCOMPARE(drawn.size(), QSize(32, 32) * scale);
+    QCOMPARE(drawn.toImage().convertToFormat(QImage::Format_ARGB32),
+             Art::AppIcon()
+                 .pixmap(QSize(32, 32), scale)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestPictures::labelShowsTheDrawingForItsScreen_data()

@@ -68,6 +68,10 @@ def _stage(user):
     binary = os.path.join(stage, "bin", os.path.basename(os.environ["SOLARIM_BINARY"]))
     os.makedirs(os.path.dirname(binary))
     shutil.copy2(os.environ["SOLARIM_BINARY"], binary)
+    seeder = None
+    if os.environ.get("SOLARIM_SEED_JOURNAL"):
+        seeder = os.path.join(stage, "bin", os.path.basename(os.environ["SOLARIM_SEED_JOURNAL"]))
+        shutil.copy2(os.environ["SOLARIM_SEED_JOURNAL"], seeder)
     topics = os.environ.get("SOLARIM_HELP_TOPICS")
     staged_topics = None
     if topics:
@@ -79,7 +83,7 @@ def _stage(user):
         os.makedirs(folder)
     _chown_tree(out, user.pw_uid, user.pw_gid)
     _chown_tree(home, user.pw_uid, user.pw_gid)
-    return stage, scripts, binary, staged_topics, out, home
+    return stage, scripts, binary, seeder, staged_topics, out, home
 
 
 def _copy_back(out, dest):
@@ -105,7 +109,7 @@ def run_as_ordinary_user():
             ctypes.CDLL(None).prctl(1, signal.SIGKILL)
         return
     user = ensure_user()
-    stage, scripts, binary, topics, out, home = _stage(user)
+    stage, scripts, binary, seeder, topics, out, home = _stage(user)
     env = {
         "PATH": "/usr/local/bin:/usr/bin:/bin",
         "LANG": "C.UTF-8",
@@ -120,6 +124,8 @@ def run_as_ordinary_user():
     }
     if topics:
         env["SOLARIM_HELP_TOPICS"] = topics
+    if seeder:
+        env["SOLARIM_SEED_JOURNAL"] = seeder
     for key in _PASSED:
         if key in os.environ:
             env[key] = os.environ[key]

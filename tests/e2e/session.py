@@ -96,6 +96,10 @@ class Session:
             shutil.rmtree(folder, ignore_errors=True)
             os.makedirs(folder)
         self.runtime = tempfile.mkdtemp(prefix="solarim-e2e-")
+        self.data_home = os.path.join(self.work, "data")
+        self.config_home = os.path.join(self.work, "config")
+        for folder in (self.data_home, self.config_home):
+            os.makedirs(folder, mode=0o700)
         self._processes = []
         self._shot_number = 0
         self._launches = 0
@@ -288,8 +292,11 @@ class Session:
     # --- the program -------------------------------------------------------
 
     def launch(self, **extra_env):
+        # The journal and the settings the program keeps stay with the test,
+        # in its logs; launched again, the program finds them there.
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   **extra_env)
+                   XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=self.config_home)
+        env.update(extra_env)
         self._launches += 1
         process = self._spawn([self.binary], f"solarim-{self._launches}.log", env=env)
         self.log(f"started {self.binary} as {process.pid}")
@@ -357,6 +364,12 @@ class Program:
         self.session.wait_until("the program to end", lambda: not self.alive(), timeout)
         return self.process.returncode
 
+    def journal(self):
+        """The program's journal of lotteries, read beside it; None when
+        there is none yet."""
+        path = os.path.join(self.session.data_home, "solarim", "journal.sqlite")
+        return Journal(path) if os.path.exists(path) else None
+
     def x_windows(self):
         return [w for w in self.session.x.top_levels() if w.pid == self.pid]
 
@@ -404,6 +417,35 @@ class Program:
             if w.name == name:
                 return w
         return None
+
+
+class Journal:
+    """The journal's file as another reader sees it: what was committed."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lotteries(self):
+        """Every lottery, oldest first, as a dict of its columns with its
+        lots in order and its falls as (lot, after press)."""
+        import sqlite3
+        db = sqlite3.connect(self.path, timeout=10)
+        try:
+            db.row_factory = sqlite3.Row
+            found = []
+            for row in db.execute("SELECT * FROM lottery ORDER BY id"):
+                lottery = dict(row)
+                lottery["lots"] = [r[0] for r in db.execute(
+                    "SELECT text FROM lot WHERE lottery = ? ORDER BY position", (row["id"],))]
+                lottery["falls"] = [(r[0], r[1]) for r in db.execute(
+                    "SELECT lot, after_press FROM fall WHERE lottery = ? ORDER BY seq",
+                    (row["id"],))]
+                presses = lottery["presses"]
+                lottery["presses"] = bytes(presses).decode("ascii") if presses else ""
+                found.append(lottery)
+            return found
+        finally:
+            db.close()
 
 
 # --- reading the accessible tree -----------------------------------------------

@@ -50,6 +50,12 @@ FILL_EVERY_LOT = "籤は全て記入してください！"
 MENU_START = "開始(S)"
 MENU_WIZARD = "神籤ウイザード...(K)"
 MENU_EXIT = "終了(E)"
+MENU_SAME_LOTS = "同じ籤でもう一度(A)"
+MENU_WITHOUT_ANSWER = "答えを除いてもう一度(R)"
+QUESTION = "お伺いの言葉"
+MENU_JOURNAL = "伺い帳...(J)"
+# Page 1's button to the journal.
+JOURNAL_BUTTON = "伺い帳...(J)"
 
 
 def lot_field_name(i):
@@ -82,9 +88,17 @@ class Box:
     def __init__(self, window):
         self.window = window
         self.title = window.get_name()
-        label = S.find(window, role="label")
-        # The label's name holds the prompt as plain lines.
-        self.text = label.get_name() if label else None
+        view = S.find(window, role="text")
+        if view is not None:
+            # A prompt in a text (the tally): the box's description holds it
+            # as plain lines, the text shows them.
+            self.text = window.get_description()
+            self.shown = S.text(view)
+        else:
+            # The first label is the prompt, its name the plain lines.
+            label = S.find(window, role="label")
+            self.text = label.get_name() if label else None
+            self.shown = self.text
         self.ok = S.find(window, role="push button", name="OK")
 
     def lines(self):
@@ -122,6 +136,8 @@ def tally(found):
     """The lines of a tally box as (lot, count) pairs."""
     assert found.title == TALLY_TITLE, found.title
     assert found.text.endswith("\n"), repr(found.text)
+    # The break that ends the last line makes no empty line.
+    assert found.shown == found.text[:-1], (found.shown, found.text)
     pairs = []
     for line in found.text[:-1].split("\n"):
         lot, count = line.split("\t")
@@ -198,8 +214,9 @@ class Wizard:
                                 lambda: [S.text(f) for f in fields] == list(lots))
         return fields
 
-    def walk(self, lots, decide="2", shot_prefix="wizard"):
-        """From page 1 to Finish, with a screenshot of every page."""
+    def walk(self, lots, decide="2", shot_prefix="wizard", question=None):
+        """From page 1 to Finish, with a screenshot of every page; the
+        question written on page 5 if there is one."""
         shot = self.session.shot
         self.wait_page(1)
         shot(f"{shot_prefix}-page1")
@@ -216,6 +233,11 @@ class Wizard:
             self.set_number(decide)
         shot(f"{shot_prefix}-page4")
         self.next(5)
+        if question is not None:
+            field = self.control("text", QUESTION)
+            S.set_text(field, question)
+            self.session.wait_until("the question to be written",
+                                    lambda: S.text(field) == question)
         shot(f"{shot_prefix}-page5")
         self.session.press(self.button(FINISH))
         self.program.wait_gone("the wizard", starts=WIZARD)
@@ -359,3 +381,76 @@ class Help:
 
     def wait_topic(self, what, condition):
         return self.session.wait_until(what, lambda: condition(self.topic()) and self.topic())
+
+
+JOURNAL_TITLE = "伺い帳"
+JOURNAL_TABLE = "伺い帳の籤"
+JOURNAL_DETAIL = "選んだ籤の詳細"
+JOURNAL_COLUMNS = ["日時", "お伺い", "籤", "答え", "落ちた回数", "備考"]
+JOURNAL_ASK_AGAIN = "この籤でもう一度(A)"
+JOURNAL_PLAY_BACK = "再現(P)"
+JOURNAL_EXPORT = "書き出し...(E)"
+JOURNAL_DELETE = "削除(D)"
+JOURNAL_CLEAR = "すべて消去(C)"
+JOURNAL_RECORD = "記録する(K)"
+# The journal's notices are information boxes, which reach a screen reader
+# as dialogs; the journal's own window is a window.
+BOX_ROLES[JOURNAL_TITLE] = "dialog"
+
+
+def seed_journal(session, lotteries):
+    """Writes lotteries into the journal the program will open, through the
+    journal's own recorder (see seedjournal.cpp)."""
+    import json
+    import os
+    import subprocess
+    folder = os.path.join(session.data_home, "solarim")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([os.environ["SOLARIM_SEED_JOURNAL"], os.path.join(folder, "journal.sqlite")],
+                   input=json.dumps(lotteries).encode(), check=True, timeout=S.WAIT)
+
+
+class JournalWindow:
+    """The journal window: its table of lotteries, the chosen one's detail,
+    its buttons."""
+
+    def __init__(self, program):
+        self.program = program
+        self.session = program.session
+
+    def window(self):
+        for window in self.program.windows():
+            if window.get_name() == JOURNAL_TITLE and window.get_role_name() != "dialog":
+                return window
+        return None
+
+    def wait_open(self):
+        return self.session.wait_until("the journal window", self.window)
+
+    def wait_closed(self):
+        self.session.wait_until("the journal window to close", lambda: self.window() is None)
+
+    def table(self):
+        return S.find(self.wait_open(), role="table", name=JOURNAL_TABLE)
+
+    def headers(self):
+        table = self.table()
+        return [table.get_column_description(c) for c in range(table.get_n_columns())]
+
+    def row_names(self):
+        table = self.table()
+        return [table.get_row_description(r) for r in range(table.get_n_rows())]
+
+    def cell(self, row, column):
+        return self.table().get_accessible_at(row, column).get_name()
+
+    def column(self, name):
+        table = self.table()
+        c = JOURNAL_COLUMNS.index(name)
+        return [self.cell(r, c) for r in range(table.get_n_rows())]
+
+    def detail(self):
+        return S.text(S.find(self.wait_open(), role="text", name=JOURNAL_DETAIL))
+
+    def button(self, name):
+        return S.find(self.wait_open(), name=name)

@@ -9,9 +9,10 @@ import os
 import unittest
 
 import session as S
-from solarim import (AUTO, BACK, FINISH, MAIN_TITLE, MENU_EXIT, MENU_START, MENU_WIZARD, NEXT,
-                     NUMBER_FALLS, NUMBER_LOTS, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, ROCK_RIGHT,
-                     SPINNER, Help, Tray, Wizard, lot_field_name, unnamed)
+from solarim import (AUTO, BACK, FINISH, JOURNAL_BUTTON, MAIN_TITLE, MENU_EXIT, MENU_JOURNAL,
+                     MENU_SAME_LOTS, MENU_START, MENU_WITHOUT_ANSWER, MENU_WIZARD, NEXT,
+                     NUMBER_FALLS, NUMBER_LOTS, PAGE_MESSAGES, PAGE_TITLES, QUESTION, ROCK_LEFT,
+                     ROCK_RIGHT, SPINNER, Help, Tray, Wizard, lot_field_name, unnamed)
 
 WINDOW_ROLES = {"frame", "dialog", "window", "alert"}
 ABOUT_TITLE = "ソラリムについて"
@@ -47,11 +48,11 @@ class Accessibility(unittest.TestCase):
             program = session.launch()
             wizard = Wizard(program)
             tab_order = {
-                1: [NEXT],
+                1: [NEXT, JOURNAL_BUTTON],
                 2: [BACK, NEXT, NUMBER_LOTS, SPINNER],
                 3: [BACK, NEXT] + [lot_field_name(i) for i in range(len(lots))],
                 4: [BACK, NEXT, NUMBER_FALLS, SPINNER],
-                5: [BACK, FINISH],
+                5: [BACK, FINISH, QUESTION],
             }
             for page in range(1, 6):
                 window = wizard.wait_page(page)
@@ -86,8 +87,9 @@ class Accessibility(unittest.TestCase):
 
             # The menu as a screen reader lists it, hidden items included.
             items = [node.get_name() for node in S.find_all(main, role="menu item", visible=False)]
-            self.assertEqual(items, [MENU_START, MENU_WIZARD, MENU_EXIT, "ヘルプ(H)",
-                                     "ヘルプの表示(H)", ABOUT_TITLE])
+            self.assertEqual(items, [MENU_START, MENU_WIZARD, MENU_SAME_LOTS, MENU_WITHOUT_ANSWER,
+                                     MENU_JOURNAL, MENU_EXIT, "ヘルプ(H)", "ヘルプの表示(H)",
+                                     ABOUT_TITLE])
 
             session.press(tray.menu(ABOUT_TITLE))
             about = program.wait_window("the about window", name=ABOUT_TITLE)

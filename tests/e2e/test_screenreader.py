@@ -16,8 +16,8 @@ import ordinaryuser
 import session as S
 from screenreader import ScreenReader
 from solarim import (ANSWER_SAID, AUTO, AUTO_OFF, AUTO_ON, HELP_BODY, HELP_CONTENTS, HELP_FIND,
-                     MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT, Box, Falls,
-                     Help, Tray, Wizard, box, close_box)
+                     JOURNAL_TABLE, MAIN_TITLE, MANUAL, NEXT, PAGE_MESSAGES, PAGE_TITLES, ROCK_LEFT,
+                     Box, Falls, Help, JournalWindow, Tray, Wizard, box, close_box, seed_journal)
 
 NOTHING_FOUND = "該当する項目はありません。"
 # Found in some topics, not in the first ones, and has no digits of its own.
@@ -187,8 +187,8 @@ class WizardSpeaks(unittest.TestCase):
 
 
 class AnswerSpoken(unittest.TestCase):
-    """Once the answer box has closed, "where am I" on the main window tells
-    the answer."""
+    """A tally is read out whole; once the answer box has closed, "where am
+    I" on the main window tells the answer."""
 
     def test_where_am_i_after_the_answer(self):
         lots = ["大吉", "凶"]
@@ -317,6 +317,62 @@ class PlaySpoken(unittest.TestCase):
             finally:
                 session.shot("where-am-i")
                 session.log(f"where am I: Orca spoke {reader.texts(mark)}")
+
+
+class JournalSpoken(unittest.TestCase):
+    """The journal's table as Orca reads it: opened from the start-up wizard,
+    each row it moves to is spoken, and a cell with its column's name."""
+
+    def test_rows_and_columns(self):
+        with S.Session("screenreader_journal") as session:
+            seed_journal(session, [
+                {"question": "明日の遠足は", "lots": ["晴れ", "雨"], "steps": ["LR:0", "lr:0"],
+                 "answer": 0},
+                {"question": "夕飯の献立は", "lots": ["鍋", "焼き魚"], "steps": ["LR:1", "lr:1"],
+                 "answer": 1},
+            ])
+            reader = ScreenReader(session)
+            program = session.launch()
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            reader.wait_spoken("page 1's Next", lambda t: NEXT in t, since=0)
+            mark = reader.mark()
+            session.keys("alt+j")
+            journal = JournalWindow(program)
+            journal.wait_open()
+            with self.subTest("the window and its table"):
+                try:
+                    reader.wait_spoken("the journal's table", lambda t: JOURNAL_TABLE in t,
+                                       since=mark, timeout=30)
+                finally:
+                    session.shot("journal")
+                    session.log(f"the journal opened: Orca spoke {reader.texts(mark)}")
+
+            # Down to the older lottery: its row is read, cell by cell.
+            mark = reader.mark()
+            session.keys("Down")
+            with self.subTest("the row moved to"):
+                try:
+                    reader.wait_spoken("the row's answer, 晴れ", lambda t: t.startswith("晴れ."),
+                                       since=mark, timeout=20)
+                    row = reader.texts(mark)
+                    self.assertIn("明日の遠足は.", row)
+                    self.assertIn("晴れ、雨.", row)
+                    self.assertNotIn("夕飯の献立は.", row)
+                finally:
+                    session.log(f"Down: Orca spoke {reader.texts(mark)}")
+
+            # Right to the next column: the cell, under its column's name.
+            mark = reader.mark()
+            session.keys("Right")
+            with self.subTest("a cell with its column"):
+                try:
+                    reader.wait_spoken("お伺い and the question",
+                                       lambda t: "お伺い" in t and "明日の遠足は" in t,
+                                       since=mark, timeout=20)
+                finally:
+                    session.shot("journal-cell")
+                    session.log(f"Right: Orca spoke {reader.texts(mark)}")
 
 
 class HelpSpoken(unittest.TestCase):

@@ -5,12 +5,20 @@
 """The windows on small and magnified screens: each one starts on the
 screen, a window that fits lies wholly on it, and the help window, which can
 be made smaller, always fits; without a window manager, and with one that
-draws a frame around each window."""
+draws a frame around each window. So do the message boxes, with lots as long
+as a lot may be."""
 
 import unittest
 
 import session as S
-from solarim import FINISH, HELP_TITLE, MAIN_TITLE, MENU_HELP, WIZARD, Help, Tray, Wizard
+from solarim import (AUTO, CAUTION, FILL_EVERY_LOT, FINISH, HELP_TITLE, MAIN_TITLE, MANUAL,
+                     MENU_HELP, NEXT, TALLY_TITLE, WIZARD, Falls, Help, Tray, Wizard, answer_text,
+                     close_box, wait_box)
+
+# A lot holds at most this many characters.
+LOT_LENGTH = 200
+# One fall takes about 80 ticks of 100 ms on average; a few hundred are rare.
+FALL_TIMEOUT = 240
 
 
 def inside(rect, width, height):
@@ -160,6 +168,83 @@ class Frames(unittest.TestCase):
 
     def test_1920x1080(self):
         self.check("frames_1920x1080", "1920x1080x24", "1", beside=True)
+
+
+def lot_at_the_bound(i):
+    text = f"{i + 1}番目の籤、"
+    while len(text) < LOT_LENGTH:
+        text += "今日の昼ご飯は駅前の新しいラーメン屋に行って味噌ラーメンを食べる。"
+    return text[:LOT_LENGTH]
+
+
+class BoxesOnScreen(unittest.TestCase):
+    """The warning, a tally of ten lots as long as a lot may be and the
+    answer with one of them lie wholly on a small screen and on a magnified
+    one, frame and all where a window manager frames them, and tell their
+    whole text."""
+
+    def check(self, name, screen, scale, window_manager=False):
+        width, height = (int(n) for n in screen.split("x")[:2])
+        lots = [lot_at_the_bound(i) for i in range(10)]
+        with S.Session(name, screen=screen, window_manager=window_manager) as session:
+            program = session.launch(QT_SCALE_FACTOR=scale)
+            wizard = Wizard(program)
+            wizard.wait_page(1)
+            wizard.next(2)
+            S.set_text(wizard.number(), "10")
+            wizard.next(3)
+            wizard.write_lots(lots[:9] + [""])
+            placed = {}
+
+            def on_screen(found, what):
+                def settled():
+                    if not window_manager:
+                        window = program.x_window(found.title)
+                        return window and window.rect
+                    window = program.managed_window(found.title)
+                    if window is None or window.extents is None:
+                        return None
+                    return window.frame if inside(window.frame, width, height) else None
+                try:
+                    placed[what] = session.wait_until(f"{what} wholly on the screen", settled,
+                                                      timeout=20)
+                finally:
+                    session.shot(what)
+                self.assertTrue(inside(placed[what], width, height), (what, placed[what]))
+
+            session.press(wizard.button(NEXT))
+            warning = wait_box(program, "the warning")
+            self.assertEqual((warning.title, warning.text), (CAUTION, FILL_EVERY_LOT))
+            on_screen(warning, "warning")
+            close_box(program, warning)
+            wizard.write_lots(lots)
+            wizard.next(4)
+            wizard.next(5)
+            session.press(wizard.button(FINISH))
+            program.wait_gone("the wizard", starts=WIZARD)
+
+            tray = Tray(program)
+            session.press(tray.button(AUTO))
+            session.wait_until("the auto button to read 手動", lambda: tray.button(MANUAL))
+            falls = Falls(program, lots, 2)
+            found = wait_box(program, "a fall", FALL_TIMEOUT)
+            self.assertEqual(found.title, TALLY_TITLE)
+            on_screen(found, "tally")
+            # Every lot whole, with its count (checked as each box is taken).
+            answer = falls.take(found) or falls.play(FALL_TIMEOUT)
+            self.assertEqual(answer.text, answer_text(falls.decided()))
+            on_screen(answer, "answer")
+            close_box(program, answer)
+            session.log(f"{screen} at {scale}: {placed}")
+
+    def test_640x480(self):
+        self.check("boxes_640x480", "640x480x24", "1")
+
+    def test_1024x768_at_2(self):
+        self.check("boxes_1024x768_at_2", "1024x768x24", "2")
+
+    def test_framed_640x480(self):
+        self.check("boxes_framed_640x480", "640x480x24", "1", window_manager=True)
 
 
 if __name__ == "__main__":

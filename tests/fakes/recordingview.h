@@ -27,6 +27,9 @@ public:
     bool autoEnabled = false;
     Module1::AutoCaption autoCaption = Module1::AutoCaption::Auto;
     int focused = -1;
+    bool sameLots = false;
+    bool withoutAnswer = false;
+    Playback playback = Playback::None;
     // "tray", "buttons", "focus i", "lot i" and "answer i"; lots' places are
     // too many to log.
     QStringList log;
@@ -63,4 +66,10 @@ public:
         focused = i;
         log << QStringLiteral("focus %1").arg(i);
     }
+    void ShowAskAgain(bool same, bool without) override
+    {
+        sameLots = same;
+        withoutAnswer = without;
+    }
+    void ShowPlayback(Playback mark) override { playback = mark; }
 };

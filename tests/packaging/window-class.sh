@@ -35,7 +35,9 @@ xvfb_pid=$!
 read -r number <"$work/display" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$number"
 
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" >"$work/program.log" 2>&1 &
+# Its journal and settings stay in the work folder, not in the user's home.
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 # Waits until the program maps a window (the splash).
 window=$("$XDOTOOL" search --sync --onlyvisible --pid "$program_pid" | head -n 1)

@@ -17,10 +17,11 @@
 // What a wizard of the main window writes goes to the tray, as main() has it.
 inline void WireToTray(Form1& form, Tray& tray)
 {
-    QObject::connect(&form, &Form1::LotteryWritten, &form,
-                     [&tray](const QStringList& lotNames, std::int16_t decideCount) {
-                         tray.StartLottery(lotNames, decideCount);
-                     });
+    QObject::connect(
+        &form, &Form1::LotteryWritten, &form,
+        [&tray](const QStringList& lotNames, std::int16_t decideCount, const QString& question) {
+            tray.StartLottery(lotNames, decideCount, question);
+        });
     QObject::connect(&form, &Form1::WizardFinished, &form, [&tray] { tray.WizardFinished(); });
 }
 

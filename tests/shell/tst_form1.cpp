@@ -125,6 +125,7 @@ private slots:
     void controlTable();
     void windowAtLoad();
     void drawingOrder();
+    void opaquePicturesCoverTheirPlace();
     void tabOrder();
     void rockButton_data();
     void rockButton();
@@ -272,6 +273,23 @@ void TstForm1::drawingOrder()
         QPushButton* button = rig.button(QString::fromLatin1(covered[i].name));
         QVERIFY(rig.lot(9 - i)->geometry().contains(button->geometry().center()));
         QCOMPARE(client->childAt(button->geometry().center()), button);
+    }
+}
+
+void TstForm1::opaquePicturesCoverTheirPlace()
+{
+    // Qt draws nothing under a picture that says it is opaque: it must fill
+    // its whole place, with no pixel to see through. The tray moves at every
+    // tick, so it is drawn so.
+    Rig rig;
+    QVERIFY(rig.showUp());
+    QVERIFY(rig.image(QStringLiteral("Image1"))->testAttribute(Qt::WA_OpaquePaintEvent));
+    for (QLabel* label : rig.form.centralWidget()->findChildren<QLabel*>()) {
+        if (!label->testAttribute(Qt::WA_OpaquePaintEvent))
+            continue;
+        const QPixmap picture = label->pixmap();
+        QVERIFY2(!picture.hasAlphaChannel(), qPrintable(label->objectName()));
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(label->size()));
     }
 }
 

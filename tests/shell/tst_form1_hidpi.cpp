@@ -36,6 +36,9 @@ void TstForm1HiDpi::picturesAtScreenRatio()
         const QPixmap picture = label->pixmap();
         QCOMPARE(picture.devicePixelRatio(), 2.0);
         QCOMPARE(picture.size(), label->size() * 2);
+        // Nothing is drawn under an opaque picture.
+        if (label->testAttribute(Qt::WA_OpaquePaintEvent))
+            QVERIFY(!picture.hasAlphaChannel());
     }
     QCOMPARE(form.centralWidget()->grab().size(), QSize(624, 620));
 }

@@ -5,6 +5,8 @@
 #include "form1.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "journal.h"
+#include "journal_frm.h"
 #include "numbertext.h"
 #include "programrig.h"
 #include "scriptedrandom.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -335,6 +338,14 @@ void TstHelpContents::everyQuotedCaptionIsReal()
     // A find that finds nothing: its note.
     help->Text1->setText(QStringLiteral("ｚｚｚ"));
     captions << ShownIn(help);
+    // The journal's window.
+    QTemporaryDir folder;
+    Journal journal(folder.filePath(QStringLiteral("journal.sqlite")));
+    journal.Flush();
+    rig.form.SetJournal(&journal);
+    rig.trigger("menujournal");
+    QVERIFY(rig.form.JournalWindow());
+    captions << ShownIn(rig.form.JournalWindow());
 
     const QRegularExpression quoted(QStringLiteral("(.)<span class=\"ui\">(.*?)</span>(.)"));
     const HelpBook book;
@@ -355,6 +366,7 @@ void TstHelpContents::everyQuotedCaptionIsReal()
         }
     }
     QVERIFY(checked >= 30);
+    rig.form.SetJournal(nullptr);
 }
 
 void TstHelpContents::numberTablesAreTrue()

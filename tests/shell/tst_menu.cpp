@@ -67,11 +67,15 @@ void TstMenu::menuTree()
         return out;
     };
     QCOMPARE(items(bar[0]->menu()), (QStringList{QStringLiteral("神籤ウイザード...(&K)"),
+                                                 QStringLiteral("同じ籤でもう一度(&A)"),
+                                                 QStringLiteral("答えを除いてもう一度(&R)"),
+                                                 QStringLiteral("伺い帳...(&J)"),
                                                  QStringLiteral("-"), QStringLiteral("終了(&E)")}));
     QCOMPARE(items(bar[1]->menu()),
              (QStringList{QStringLiteral("ヘルプの表示(&H)"), QStringLiteral("-"),
                           QStringLiteral("ソラリムについて")}));
-    for (const char* name : {"menukamikuzi", "line", "menuend", "menuhelp", "line2", "menuversion"})
+    for (const char* name : {"menukamikuzi", "menuonaji", "menunozoite", "menujournal", "line",
+                             "menuend", "menuhelp", "line2", "menuversion"})
         QVERIFY2(rig.action(name), name);
 }
 

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "drawnfaces.h"
+#include "form2.h"
 #include "messagebox_frm.h"
 #include "pictures.h"
-#include "promptview.h"
 #include "qtdesktop.h"
 
 #include <QAccessible>
@@ -13,13 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <QClipboard>
@@ -30,32 +31,29 @@
 using Rows = QList<QStringList>;
 
 namespace {
-// The text of each cell of the first table in the markup, row by row; a cell
-// spanning the rest of its row ends that row.
-Rows TableRows(const QString& html, int* columns)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
+// The cells of each line the box's text shows, and where each cell starts
+// across the view, in pixels.
+struct Cells {
     Rows rows;
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table)
-            continue;
-        *columns = table->columns();
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < table->columns();) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cursor = cell.firstCursorPosition();
-                cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                row << cursor.selectedText().replace(QChar(0x00A0), QString());
-                c += cell.columnSpan();
-            }
-            rows << row;
+    QList<QList<int>> at;
+};
+Cells ShownCells(QTextEdit* view)
+{
+    Cells cells;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QStringList row = block.text().split(QLatin1Char('\t'));
+        QList<int> at;
+        int offset = 0;
+        for (const QString& cell : row) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + offset);
+            at << view->cursorRect(cursor).left();
+            offset += int(cell.size()) + 1;
         }
-        break;
+        cells.rows << row;
+        cells.at << at;
     }
-    return rows;
+    return cells;
 }
 
 // The open box, from inside its own loop.
@@ -114,6 +112,22 @@ QString Lines(QString prompt)
     return prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The lines as a text shows them: the break that ends the last one makes no
+// empty line.
+QString InText(const QString& prompt)
+{
+    const QString lines = Lines(prompt);
+    return lines.endsWith(QLatin1Char('\n')) ? lines.chopped(1) : lines;
+}
+
+// What the text shows, each line of it, as far as it is in sight.
+bool InSight(QTextEdit* view, int position)
+{
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    return view->viewport()->rect().contains(view->cursorRect(cursor).center());
+}
+
 }  // namespace
 
 class TstQtDesktop : public QObject {
@@ -126,8 +140,6 @@ private slots:
     void tabbedPrompts();
     void realBox_data();
     void realBox();
-    void longPrompts_data();
-    void longPrompts();
     void boxOnScreen_data();
     void boxOnScreen();
     void longPromptReadToTheEnd();
@@ -140,6 +152,8 @@ private slots:
     void keptOnScreen_data();
     void keptOnScreen();
     void longPromptReadable();
+    void textByKeys_data();
+    void textByKeys();
     void readOnce_data();
     void readOnce();
 };
@@ -161,11 +175,23 @@ void TstQtDesktop::plainPrompts()
 {
     QFETCH(QString, prompt);
     QFETCH(QString, shown);
-    const BoxText text = BoxDisplayText(prompt);
-    QCOMPARE(text.format, Qt::PlainText);
-    QCOMPARE(text.text, shown);
-    QCOMPARE(text.plain, shown);
-    QVERIFY(!text.inView);
+    QCOMPARE(BoxLines(prompt), shown);
+    Qt::TextFormat format = Qt::AutoText;
+    QString text, spoken;
+    bool asText = true;
+    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
+        asText = box->View1 != nullptr;
+        if (!box->Label1)
+            return;
+        format = box->Label1->textFormat();
+        text = box->Label1->text();
+        spoken = Spoken(box->Label1);
+    }));
+    // A label, as the desktop's boxes show a prompt.
+    QVERIFY(!asText);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, shown);
+    QCOMPARE(spoken, shown);
 }
 
 void TstQtDesktop::tabbedPrompts_data()
@@ -186,6 +212,16 @@ void TstQtDesktop::tabbedPrompts_data()
     QTest::newRow("line without a tab spans the row")
         << QStringLiteral("合計\rA\t1\t2\rB\t3")
         << Rows{{QStringLiteral("合計")}, {"A", "1", "2"}, {"B", "3"}} << 3;
+    // A lot too long for one line wraps across the text; the short lots'
+    // counts still line up, past the widest short lot.
+    const QString atBound(Form2::LotLength, QChar(0x6885));
+    QTest::newRow("a lot at the bound among short ones")
+        << atBound + QStringLiteral("\t1\r竹\t0\r松竹梅の花見\t0\rA\t0\r")
+        << Rows{{atBound, "1"},
+                {QStringLiteral("竹"), "0"},
+                {QStringLiteral("松竹梅の花見"), "0"},
+                {"A", "0"}}
+        << 2;
 }
 
 void TstQtDesktop::tabbedPrompts()
@@ -193,13 +229,44 @@ void TstQtDesktop::tabbedPrompts()
     QFETCH(QString, prompt);
     QFETCH(Rows, rows);
     QFETCH(int, columns);
-    const BoxText text = BoxDisplayText(prompt);
-    QCOMPARE(text.format, Qt::RichText);
-    int shownColumns = 0;
-    QCOMPARE(TableRows(text.text, &shownColumns), rows);
-    QCOMPARE(shownColumns, columns);
-    QCOMPARE(text.plain, Lines(prompt));
-    QVERIFY(!text.inView);
+    QString text;
+    Cells cells;
+    qreal widest = 0;  // of the first cells that fit beside their count
+    bool asLabel = true;
+    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
+        asLabel = box->Label1 != nullptr;
+        if (!box->View1)
+            return;
+        text = box->View1->toPlainText();
+        cells = ShownCells(box->View1);
+        for (const QStringList& row : rows)
+            if (row.size() > 1 && row[0].size() < 100)
+                widest =
+                    std::max(widest, QFontMetricsF(box->View1->font()).horizontalAdvance(row[0]));
+    }));
+    QVERIFY(!asLabel);
+    // The plain lines as typed, each TAB a TAB.
+    QCOMPARE(text, InText(prompt));
+    QCOMPARE(cells.rows, rows);
+    // Column j starts at one place on every line that reaches it after
+    // cells that fit, and past the widest cell before it and a gap.
+    for (int j = 1; j < columns; ++j) {
+        QList<int> starts;
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            if (rows[r].size() > j && rows[r][0].size() < 100)
+                starts << cells.at[r][j];
+        QVERIFY2(!starts.isEmpty(), qPrintable(QString::number(j)));
+        QVERIFY2(std::all_of(starts.cbegin(), starts.cend(),
+                             [&starts](int x) { return x == starts.first(); }),
+                 qPrintable(QStringLiteral("column %1 starts at %2").arg(j).arg([&starts] {
+                     QStringList xs;
+                     for (int x : starts)
+                         xs << QString::number(x);
+                     return xs.join(QLatin1Char(' '));
+                 }())));
+        if (j == 1)
+            QVERIFY(starts.first() >= widest + messagebox_frm::ColumnGap);
+    }
 }
 
 void TstQtDesktop::realBox_data()
@@ -226,7 +293,7 @@ void TstQtDesktop::realBox()
     QWidget owner;
     struct Seen {
         QString title, text, description;
-        Qt::TextFormat format = Qt::AutoText;
+        bool readOnly = false;
         bool iconAsStyled = false;
         qint64 windowIcon = 0;
         QStringList buttons;
@@ -234,7 +301,8 @@ void TstQtDesktop::realBox()
         bool modal = false;
         bool okFocused = false;
         int role = -1;
-        QString firstLabel;
+        int firstRole = -1;
+        QString firstText;
         QStringList spoken;
     } seen;
     const QString prompt = QStringLiteral("梅\t1\r桜\t0\r");
@@ -242,8 +310,10 @@ void TstQtDesktop::realBox()
         prompt,
         [&seen, standardIcon](messagebox_frm* box) {
             seen.title = box->windowTitle();
-            seen.text = box->Label1->text();
-            seen.format = box->Label1->textFormat();
+            if (box->View1) {
+                seen.text = box->View1->toPlainText();
+                seen.readOnly = box->View1->isReadOnly();
+            }
             // The style's own icon for a box of the kind, at the style's size.
             const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
             const QImage styled =
@@ -261,10 +331,11 @@ void TstQtDesktop::realBox()
             QAccessibleInterface* spokenBox = QAccessible::queryAccessibleInterface(box);
             seen.role = int(spokenBox->role());
             seen.description = spokenBox->text(QAccessible::Description);
-            for (int i = 0; i < spokenBox->childCount(); ++i) {
-                QAccessibleInterface* child = spokenBox->child(i);
-                if (child->role() == QAccessible::StaticText && seen.firstLabel.isEmpty())
-                    seen.firstLabel = child->text(QAccessible::Name);
+            if (spokenBox->childCount() > 0) {
+                QAccessibleInterface* first = spokenBox->child(0);
+                seen.firstRole = int(first->role());
+                if (QAccessibleTextInterface* text = first->textInterface())
+                    seen.firstText = text->text(0, text->characterCount());
             }
             for (QLabel* label : box->findChildren<QLabel*>())
                 seen.spoken << Spoken(label);
@@ -278,42 +349,15 @@ void TstQtDesktop::realBox()
     QCOMPARE(seen.parent, &owner);
     QVERIFY(seen.modal);
     QVERIFY(seen.okFocused);
-    QCOMPARE(seen.format, BoxDisplayText(prompt).format);
-    QCOMPARE(seen.text, BoxDisplayText(prompt).text);
+    QCOMPARE(seen.text, QStringLiteral("梅\t1\n桜\t0"));
+    QVERIFY(seen.readOnly);
     QCOMPARE(seen.role, role);
-    // The whole text is read, as lines; the prompt is the first label of the
-    // box, and the icon is read as what it means.
-    QCOMPARE(seen.firstLabel, QStringLiteral("梅\t1\n桜\t0\n"));
+    // The whole text is read, as lines; the prompt is the first thing in
+    // the box, and the icon is read as what it means.
+    QCOMPARE(seen.firstRole, int(QAccessible::EditableText));
+    QCOMPARE(seen.firstText, QStringLiteral("梅\t1\n桜\t0"));
+    QCOMPARE(seen.description, QStringLiteral("梅\t1\n桜\t0\n"));
     QVERIFY2(seen.spoken.contains(iconName), qPrintable(seen.spoken.join('|')));
-}
-
-void TstQtDesktop::longPrompts_data()
-{
-    QTest::addColumn<QString>("prompt");
-    QTest::addColumn<bool>("inView");
-    const QString lot(LabelLength - 3, QChar(0x6885));
-    QTest::newRow("at the bound") << lot + QStringLiteral("\t1\r") << false;
-    QTest::newRow("past the bound") << lot + QStringLiteral("\t12\r") << true;
-    QTest::newRow("past the bound, no tab") << lot + QStringLiteral("梅\r\n桜") << true;
-    QTest::newRow("markup past the bound")
-        << QStringLiteral("<b>&amp;</b>").repeated(LabelLength / 8) + QStringLiteral("\t1\r")
-        << true;
-}
-
-void TstQtDesktop::longPrompts()
-{
-    QFETCH(QString, prompt);
-    QFETCH(bool, inView);
-    const BoxText text = BoxDisplayText(prompt);
-    QCOMPARE(text.inView, inView);
-    if (!inView)
-        return;
-    // No table: the plain lines, as typed.
-    QString lines = prompt;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QCOMPARE(text.format, Qt::PlainText);
-    QCOMPARE(text.text, Lines(lines));
-    QCOMPARE(text.plain, Lines(lines));
 }
 
 void TstQtDesktop::boxOnScreen_data()
@@ -321,21 +365,25 @@ void TstQtDesktop::boxOnScreen_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("shownIn");
 
+    const QString atBound(Form2::LotLength, QChar(0x6885));
     QTest::newRow("short tally") << Tally(
         {QStringLiteral("梅梅梅梅梅梅梅梅梅梅"), QStringLiteral("桜")})
-                                 << QStringLiteral("label");
-    // Short, but too tall for the screen: the label itself scrolls.
+                                 << QStringLiteral("text");
+    QTest::newRow("short answer") << QStringLiteral("神の答えは梅に決定しました")
+                                  << QStringLiteral("label");
+    // Too tall for the screen: the text scrolls.
     QTest::newRow("many short lines")
-        << Tally(QStringList(200, QStringLiteral("梅"))).first(LabelLength)
-        << QStringLiteral("scroll");
+        << Tally(QStringList(200, QStringLiteral("梅"))) << QStringLiteral("scrolling text");
+    QTest::newRow("many lines without a tab")
+        << QStringLiteral("梅\r").repeated(200) << QStringLiteral("scrolling text");
     QTest::newRow("10,000 characters")
-        << Tally({QString(10000, QChar(0x6885)), QStringLiteral("桜")}) << QStringLiteral("view");
-    QTest::newRow("ten lots of 100,000 characters")
-        << Tally(QStringList(10, QString(100000, QChar(0x6885)))) << QStringLiteral("view");
-    QTest::newRow("answer with a huge lot")
-        << QStringLiteral("神の答えは") + QString(100000, QChar(0x6885))
-               + QStringLiteral("に決定しました")
-        << QStringLiteral("view");
+        << Tally({QString(10000, QChar(0x6885)), QStringLiteral("桜")})
+        << QStringLiteral("scrolling text");
+    QTest::newRow("ten lots at the bound")
+        << Tally(QStringList(10, atBound)) << QStringLiteral("scrolling text");
+    QTest::newRow("answer with a lot at the bound")
+        << QStringLiteral("神の答えは") + atBound + QStringLiteral("に決定しました")
+        << QStringLiteral("label");
 }
 
 void TstQtDesktop::boxOnScreen()
@@ -344,31 +392,33 @@ void TstQtDesktop::boxOnScreen()
     QFETCH(QString, shownIn);
 
     QRect frame, area, ok, view;
-    QString in, spoken, viewText, viewSpoken, label, inSight;
+    QString in, spoken, viewText, viewSpoken, barName;
     int nameLength = -1;
+    bool atStart = false, endInSight = true;
     const bool seen = InBox(prompt, [&](messagebox_frm* box) {
         frame = box->frameGeometry();
         area = box->screen()->availableGeometry();
         QPushButton* button = box->Command1;
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        PromptView* shown = box->View1;
-        if (shown)
-            in = QStringLiteral("view");
-        else if (box->Scroll1 && box->Scroll1->isAncestorOf(box->Label1))
-            in = QStringLiteral("scroll");
-        else
+        QTextEdit* shown = box->View1;
+        if (!shown)
             in = QStringLiteral("label");
+        else if (shown->verticalScrollBar()->maximum() > 0)
+            in = QStringLiteral("scrolling text");
+        else
+            in = QStringLiteral("text");
         spoken = shown ? QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description)
                        : Spoken(box->Label1);
-        label = box->Label1 ? box->Label1->text() : QString();
         if (shown && shown->isVisible()) {
             view = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
-            viewText = shown->text();
+            viewText = shown->toPlainText();
             nameLength = int(Spoken(shown).size());
             QAccessibleTextInterface* readable =
                 QAccessible::queryAccessibleInterface(shown)->textInterface();
             viewSpoken = readable ? readable->text(0, readable->characterCount()) : QString();
-            inSight = shown->TextInSight();
+            atStart = shown->verticalScrollBar()->value() == 0 && InSight(shown, 0);
+            endInSight = InSight(shown, int(viewText.size()));
+            barName = Spoken(shown->verticalScrollBar());
         }
     });
 
@@ -379,68 +429,79 @@ void TstQtDesktop::boxOnScreen()
     QVERIFY(area.contains(ok));
     // Nothing of the text is lost: it is all there to scroll to and to read out.
     QCOMPARE(spoken, Lines(prompt));
-    if (shownIn != QStringLiteral("view"))
+    if (shownIn == QStringLiteral("label"))
         return;
-    // No label: the text is laid out in the view alone, which takes most of
-    // the screen's height and shows the start of the text. It reads as text
-    // under a short name.
-    QVERIFY(label.isEmpty());
+    // The text reads as text under a short name, shows the plain lines as
+    // typed and opens at its start.
     QVERIFY2(nameLength >= 0 && nameLength < 20, qPrintable(QString::number(nameLength)));
     QVERIFY(frame.contains(view));
+    QCOMPARE(viewText, InText(prompt));
+    QCOMPARE(viewSpoken, InText(prompt));
+    QVERIFY(atStart);
+    if (shownIn != QStringLiteral("scrolling text"))
+        return;
+    // One that scrolls takes most of the screen's height.
     QVERIFY2(view.height() >= area.height() / 2, qPrintable(QString::number(view.height())));
-    QCOMPARE(viewText, Lines(prompt));
-    QCOMPARE(viewSpoken, Lines(prompt));
-    QVERIFY(inSight.size() > 40);
-    QVERIFY(Lines(prompt).startsWith(inSight));
+    QVERIFY(!endInSight);
+    // A screen reader names the scroll bar too.
+    QVERIFY(!barName.isEmpty());
 }
 
 void TstQtDesktop::longPromptReadToTheEnd()
 {
-    const QString prompt = Tally({QString(30000, QChar(0x6885)), QStringLiteral("竹"),
-                                  QString(30000, QChar(0x685C)), QStringLiteral("松")});
-    QString first, last;
+    const QString atBound(Form2::LotLength, QChar(0x6885));
+    const QString prompt =
+        Tally({atBound, QStringLiteral("竹"), atBound, atBound, atBound, atBound, atBound, atBound,
+               QString(Form2::LotLength, QChar(0x685C)), QStringLiteral("松")});
+    bool firstShown = false, lastShown = true, lastShownAfter = false, atEnd = false;
     bool closed = false;
     const bool seen = InBox(prompt, [&](messagebox_frm* box) {
-        PromptView* view = box->View1;
+        QTextEdit* view = box->View1;
         if (!view)
             return;
-        first = view->TextInSight();
+        const int end = int(view->toPlainText().size());
+        firstShown = InSight(view, 0);
+        lastShown = InSight(view, end);
         // The keys a reader scrolls with reach the last line...
         view->setFocus();
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        last = view->TextInSight();
+        lastShownAfter = InSight(view, end);
+        atEnd = view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum();
         // ...and Return still presses OK.
         QTest::keyClick(view, Qt::Key_Return);
         closed = !box->isVisible();
     });
     QVERIFY(seen);
-    QVERIFY(first.startsWith(QString(40, QChar(0x6885))));
-    QVERIFY(!first.contains(QStringLiteral("松")));
-    QVERIFY2(last.endsWith(QStringLiteral("桜\t2\n松\t3\n")), qPrintable(last.right(20)));
+    QVERIFY(firstShown);
+    QVERIFY(!lastShown);
+    QVERIFY(lastShownAfter);
+    QVERIFY(atEnd);
     QVERIFY(closed);
 }
 
 void TstQtDesktop::emojiInColour_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::newRow("in the label") << 10;
-    QTest::newRow("in the view") << 2000;
+    QTest::addColumn<QString>("prompt");
+    const QString emoji = QStringLiteral("🎍🍀😀");
+    QTest::newRow("in a short tally") << Tally({emoji + QString(10, QChar(0x6885))});
+    QTest::newRow("in a long tally") << Tally({emoji + QString(2000, QChar(0x6885))});
+    QTest::newRow("in the answer")
+        << QStringLiteral("神の答えは") + emoji + QStringLiteral("に決定しました");
 }
 
 void TstQtDesktop::emojiInColour()
 {
-    QFETCH(int, length);
+    QFETCH(QString, prompt);
     if (!HaveEmojiFace())
         QSKIP("Noto Color Emoji is not installed (Debian: fonts-noto-color-emoji)");
     const QString emoji = QStringLiteral("🎍🍀😀");
     QStringList faces;
-    const bool seen =
-        InBox(Tally({emoji + QString(length, QChar(0x6885))}), [&](messagebox_frm* box) {
-            QWidget* text = box->View1;
-            if (!text)
-                text = box->Label1;
-            faces = DrawnFaces(text->font(), emoji);
-        });
+    const bool seen = InBox(prompt, [&](messagebox_frm* box) {
+        QWidget* text = box->View1;
+        if (!text)
+            text = box->Label1;
+        faces = DrawnFaces(text->font(), emoji);
+    });
     QVERIFY(seen);
     QCOMPARE(faces, QStringList{EmojiFace});
 }
@@ -554,7 +615,7 @@ void TstQtDesktop::keptOnScreen_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("corner");
     const QString tally = Tally({QStringLiteral("梅"), QStringLiteral("桜")});
-    const QString huge = Tally(QStringList(3, QString(3000, QChar(0x6885))));
+    const QString huge = Tally(QStringList(10, QString(Form2::LotLength, QChar(0x6885))));
     for (const QString& corner :
          {QStringLiteral("middle"), QStringLiteral("top left"), QStringLiteral("bottom right")}) {
         QTest::addRow("short, owner at the %s", qPrintable(corner)) << tally << corner;
@@ -601,14 +662,15 @@ void TstQtDesktop::keptOnScreen()
 
 void TstQtDesktop::longPromptReadable()
 {
+    const QString atBound(Form2::LotLength, QChar(0x6885));
     const QString prompt =
-        Tally({QString(3000, QChar(0x6885)), QStringLiteral("竹"), QString(3000, QChar(0x685C))});
-    const QString lines = Lines(prompt);
-    QString name, firstLine, paragraph, part, copied;
-    int role = -1, count = -1, lineEnd = -1;
-    bool readOnly = false, closed = false;
+        Tally({atBound, QStringLiteral("竹"), QString(Form2::LotLength, QChar(0x685C))});
+    const QString lines = InText(prompt);
+    QString name, firstLine, paragraph, part, copied, read;
+    int role = -1, count = -1, lineEnd = -1, pieces = 0;
+    bool readOnly = false, gapless = true, closed = false;
     QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
-        PromptView* view = box->View1;
+        QTextEdit* view = box->View1;
         if (!view)
             return;
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(view);
@@ -623,13 +685,29 @@ void TstQtDesktop::longPromptReadable()
         firstLine = text->textAtOffset(0, QAccessible::LineBoundary, &start, &lineEnd);
         int end = -1;
         paragraph = text->textAtOffset(10, QAccessible::ParagraphBoundary, &start, &end);
+        // Line by line as a reader steps through it, nothing is left out:
+        // each line of the screen in turn, then the break after it.
+        for (int at = 0; at < count; ++pieces) {
+            int from = -1, to = -1;
+            const QString line = text->textAtOffset(at, QAccessible::LineBoundary, &from, &to);
+            gapless = gapless && from == at && to > at;
+            if (!gapless)
+                break;
+            read += line;
+            at = to;
+            if (at < count && text->text(at, at + 1) == QStringLiteral("\n")) {
+                read += QLatin1Char('\n');
+                ++at;
+            }
+        }
         // A reader selects a part, as the keys would, and copies it.
-        text->setSelection(0, 3001, 3006);
-        part = view->SelectedText();
+        const int lot = int(atBound.size());
+        text->setSelection(0, lot + 1, lot + 6);
+        part = view->textCursor().selection().toPlainText();
         view->setFocus();
         QTest::keySequence(view, QKeySequence::Copy);
         copied = QGuiApplication::clipboard()->text();
-        // Esc still closes the box from the view.
+        // Esc still closes the box from the text.
         QTest::keyClick(view, Qt::Key_Escape);
         closed = !box->isVisible();
     }));
@@ -639,11 +717,64 @@ void TstQtDesktop::longPromptReadable()
     QCOMPARE(name, QStringLiteral("神籤"));
     QCOMPARE(count, int(lines.size()));
     // The first line as it wraps on the screen, then the whole first line of the text.
-    QVERIFY2(lineEnd > 10 && lineEnd < 3000, qPrintable(QString::number(lineEnd)));
+    QVERIFY2(lineEnd > 10 && lineEnd < Form2::LotLength, qPrintable(QString::number(lineEnd)));
     QCOMPARE(firstLine, lines.first(lineEnd));
-    QCOMPARE(paragraph, QString(3000, QChar(0x6885)) + QStringLiteral("\t0\n"));
+    QCOMPARE(paragraph.chopped(paragraph.endsWith(QLatin1Char('\n')) ? 1 : 0),
+             atBound + QStringLiteral("\t0"));
+    QVERIFY(gapless);
+    QVERIFY(pieces > 3);
+    QCOMPARE(read, lines);
     QCOMPARE(part, QStringLiteral("0\n竹\t1"));
     QCOMPARE(copied, part);
+    QVERIFY(closed);
+}
+
+void TstQtDesktop::textByKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");  // each with Shift
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("three characters")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0 << 3;
+    QTest::newRow("to the end of the line") << QList<int>{Qt::Key_End} << 0 << 3;
+    QTest::newRow("a line down") << QList<int>{Qt::Key_Down} << 0 << 4;
+    QTest::newRow("right, then back over it")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 0 << 1;
+}
+
+void TstQtDesktop::textByKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const QString prompt = QStringLiteral("梅\t1\r桜\t0\r松\t2\r");
+    const QString lines = InText(prompt);
+    QString reached, selected, part, whole;
+    bool closed = false;
+    QVERIFY(InBox(prompt, [&](messagebox_frm* box) {
+        // Tab from OK reaches the text.
+        QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        QWidget* focus = box->focusWidget();
+        reached = focus ? focus->objectName() : QString();
+        if (focus != box->View1)
+            return;
+        for (const int key : keys)
+            QTest::keyClick(focus, Qt::Key(key), Qt::ShiftModifier);
+        selected = box->View1->textCursor().selection().toPlainText();
+        QTest::keySequence(focus, QKeySequence::Copy);
+        part = QGuiApplication::clipboard()->text();
+        // Ctrl+A then Ctrl+C copies the whole.
+        QTest::keySequence(focus, QKeySequence::SelectAll);
+        QTest::keySequence(focus, QKeySequence::Copy);
+        whole = QGuiApplication::clipboard()->text();
+        QTest::keyClick(focus, Qt::Key_Return);
+        closed = !box->isVisible();
+    }));
+    QCOMPARE(reached, QStringLiteral("View1"));
+    QCOMPARE(selected, lines.mid(from, to - from));
+    QCOMPARE(part, selected);
+    QCOMPARE(whole, lines);
+    // Return in the text still presses OK.
     QVERIFY(closed);
 }
 
@@ -653,17 +784,19 @@ void TstQtDesktop::readOnce_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("described");
     // A screen reader reads a dialog's label only if it holds three words
-    // (blank-separated); the description says what it would leave out.
-    QTest::newRow("tally") << QStringLiteral("梅\t1\r桜\t0\r") << int(MsgIcon::Information)
-                           << false;
+    // (blank-separated), and of a text not even that; the description says
+    // what it would leave out.
+    QTest::newRow("tally") << QStringLiteral("梅\t1\r桜\t0\r") << int(MsgIcon::Information) << true;
     QTest::newRow("answer") << QStringLiteral("神の答えは梅に決定しました")
                             << int(MsgIcon::Information) << true;
+    QTest::newRow("answer of three words")
+        << QStringLiteral("神の答えは Solarim の籤に決定しました") << int(MsgIcon::Information)
+        << false;
     QTest::newRow("tally of one lot")
         << QStringLiteral("梅\t1\r") << int(MsgIcon::Information) << true;
     // An alert's label is always read.
     QTest::newRow("warning") << QStringLiteral("籤は全て記入してください！")
                              << int(MsgIcon::Exclamation) << false;
-    // A long prompt has no label.
     QTest::newRow("long tally") << Tally({QString(2000, QChar(0x6885)), QStringLiteral("桜")})
                                 << int(MsgIcon::Information) << true;
 }

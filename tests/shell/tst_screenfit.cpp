@@ -4,13 +4,16 @@
 #include "form1.h"
 #include "form2.h"
 #include "help_frm.h"
+#include "messagebox_frm.h"
 #include "placement.h"
 #include "programrig.h"
+#include "qtdesktop.h"
 #include "title_frm.h"
 #include "twips.h"
 #include "version_frm.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,8 @@ private slots:
     void centred();
     void windowOnScreen_data();
     void windowOnScreen();
+    void boxOnScreen_data();
+    void boxOnScreen();
 };
 
 namespace {
@@ -152,6 +157,59 @@ void TstScreenFit::windowOnScreen()
     }
     CheckAxis("x", frame.x(), frame.width(), area.x(), area.width(), screen->devicePixelRatio());
     CheckAxis("y", frame.y(), frame.height(), area.y(), area.height(), screen->devicePixelRatio());
+}
+
+void TstScreenFit::boxOnScreen_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    // Ten lots as long as a lot may be, and an answer with one of them.
+    QString lot;
+    while (lot.size() < Form2::LotLength)
+        lot += QStringLiteral("今日の昼ご飯は駅前の新しいラーメン屋に行く。");
+    lot.truncate(Form2::LotLength);
+    QString tally;
+    for (int i = 0; i < 10; ++i)
+        tally += lot + QStringLiteral("\t%1\r").arg(i);
+    QTest::newRow("tally of ten lots at the bound")
+        << tally << int(MsgIcon::Information) << QStringLiteral("神籤");
+    QTest::newRow("answer at the bound")
+        << QStringLiteral("神の答えは") + lot + QStringLiteral("に決定しました")
+        << int(MsgIcon::Information) << QStringLiteral("神籤");
+    QTest::newRow("warning") << QStringLiteral("籤は全て記入してください！")
+                             << int(MsgIcon::Exclamation) << QStringLiteral("注意");
+}
+
+void TstScreenFit::boxOnScreen()
+{
+    QFETCH(QString, prompt);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    ProgramRig rig;
+    rig.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+    QRect area, frame, ok;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<messagebox_frm*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        area = box->screen()->availableGeometry();
+        frame = box->frameGeometry();
+        ok = QRect(box->Command1->mapToGlobal(QPoint(0, 0)), box->Command1->size());
+        box->Command1->click();
+    });
+    QtDesktop().MessageBox(prompt, MsgIcon(icon), title);
+    QVERIFY(!frame.isEmpty());
+    // The whole box, its title bar and its OK button on the free area.
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
+    QVERIFY(area.contains(ok));
 }
 
 QTEST_MAIN(TstScreenFit)

@@ -24,6 +24,21 @@
 #include <memory>
 
 namespace {
+// Whether the splash has been painted, seen by the application.
+class SplashPaints final : public QObject {
+public:
+    SplashPaints() { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->objectName() == QLatin1String("title_frm"))
+            seen = true;
+        return false;
+    }
+};
+
 // What main() holds: the lottery and the main window outlive the splash.
 struct Program {
     const bool readable = [] {
@@ -34,7 +49,9 @@ struct Program {
     FakeDesktop desktop;
     Tray tray{desktop, random};
     std::unique_ptr<Form1> main;
+    SplashPaints splashPaints;
     bool splashShownAtLoad = false;
+    bool splashPaintedAtLoad = false;
     bool mainHiddenAtLoad = false;
 
     title_frm* start()
@@ -43,6 +60,7 @@ struct Program {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("title_frm"))
                     splashShownAtLoad = w->isVisible();
+            splashPaintedAtLoad = splashPaints.seen;
             main = std::make_unique<Form1>(tray, desktop);
             WireToTray(*main, tray);
             mainHiddenAtLoad = !main->isVisible();
@@ -89,6 +107,7 @@ private slots:
     void cleanup();
     void splashLayout();
     void loadShowsSplashAndLoadsMainHidden();
+    void splashPaintedBeforeMainLoads();
     void tickHandsOverToModalWizard();
     void closingStartupWizardEndsProgram();
     void realTimerTicksOnce();
@@ -145,6 +164,17 @@ void TstStartup::loadShowsSplashAndLoadsMainHidden()
     QVERIFY(splash->Timer1->isActive());
     QVERIFY(splash->Timer1->isSingleShot());
     QVERIFY(splash->Timer1->interval() <= title_frm::ShowMilliseconds);
+    splash->close();
+}
+
+void TstStartup::splashPaintedBeforeMainLoads()
+{
+    // On a desktop the window system asks for the splash's contents only a
+    // moment after it is shown; the main window loads once it has them.
+    Program program;
+    QPointer<title_frm> splash = program.start();
+    QVERIFY(program.main);
+    QVERIFY(program.splashPaintedAtLoad);
     splash->close();
 }
 

@@ -11,8 +11,10 @@
 #include <QStringList>
 
 // Walks an open wizard from page 1 to Finish as a user would with the mouse:
-// the number of lots from the entry, the texts, the falls left at 2.
-inline void FinishWizard(Form2* wizard, const QStringList& names)
+// the number of lots from the entry, the texts, the falls left at 2, the
+// question if there is one.
+inline void FinishWizard(Form2* wizard, const QStringList& names,
+                         const QString& question = QString())
 {
     auto button = [wizard](const char* name) {
         return wizard->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -24,5 +26,7 @@ inline void FinishWizard(Form2* wizard, const QStringList& names)
         wizard->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(i))->setText(names[i]);
     button("Command3")->click();  // to page 4
     button("Command3")->click();  // to page 5
+    if (!question.isEmpty())
+        wizard->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(question);
     button("Command4")->click();  // Finish
 }

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fakeboxes.h"
+#include "fakerecorder.h"
 #include "lotteryedit.h"
 #include "recordingview.h"
 #include "scriptedrandom.h"
@@ -25,6 +26,7 @@ struct Rig {
     RecordingView view;
     FakeBoxes desktop;
     ScriptedRandom random;
+    FakeRecorder recorder;
     Tray tray{desktop, random};
 
     Rig()
@@ -48,6 +50,29 @@ struct Rig {
     void play(const QStringList& names, int decide) { PlayAtCentre(tray, names, decide); }
     void still(int lots) { random.pushStill(lots); }
     void scatter(int lots) { random.pushScatter(lots); }
+    // The recorder told of each lottery, in the log beside boxes and view.
+    void listen()
+    {
+        recorder.log = &view.log;
+        tray.SetRecorder(&recorder);
+    }
+    // Draws enough for anything, each keeping the lots in the middle.
+    void plenty() { random.script.append(QList<float>(4000, 0.5f)); }
+    // Lot i falls (by a press of whichever rock button is on) until it has
+    // reached the decide count; the scripted draws are used up.
+    void decide(int i)
+    {
+        const int lots = s().LastLot + 1;
+        while (s().FallCounts[i] < s().DecideCount) {
+            setLeft(i, -1000.0f);
+            random.script.clear();
+            random.drawn = 0;
+            still(lots);
+            scatter(lots);
+            tray.Command1Click(s().Command1Enabled[0] ? 0 : 1);
+        }
+    }
+    QStringList told() const { return recorder.calls; }
     QStringList boxPrompts() const
     {
         QStringList out;
@@ -67,6 +92,7 @@ using Change = std::function<void(Module1&)>;
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(std::function<void(Rig&)>)
 
 class TstTray : public QObject {
     Q_OBJECT
@@ -114,6 +140,17 @@ private slots:
     void restoreTakesOnlyWhatPlayLeadsTo_data();
     void restoreTakesOnlyWhatPlayLeadsTo();
     void playsWithoutAWindow();
+    void recorderHearsWholeLottery();
+    void recorderHearsEveryEnding_data();
+    void recorderHearsEveryEnding();
+    void askAgainSameLots();
+    void askAgainWithoutAnswerRanksEveryLot();
+    void askAgainEnabled_data();
+    void askAgainEnabled();
+    void playbackTellsNothingAndEndsStill();
+    void playbackHeldByBox();
+    void playbackStops_data();
+    void playbackStops();
 };
 
 void TstTray::fallBoundary_data()
@@ -1184,6 +1221,455 @@ void TstTray::playsWithoutAWindow()
     QCOMPARE(int(counts[chosen]), 2);
     QCOMPARE(desktop.boxes.last().prompt,
              QStringLiteral("神の答えは%1に決定しました").arg(QChar(chosen == 0 ? u'A' : u'B')));
+}
+
+void TstTray::recorderHearsWholeLottery()
+{
+    Rig rig;
+    rig.listen();
+    // Five steps right: the next lottery settles the tray back to 0.
+    rig.play({}, 2);
+    for (int n = 0; n < 5; ++n)
+        rig.tray.Command1Click(1);
+    QVERIFY(rig.told().isEmpty());
+
+    rig.scatter(2);
+    rig.tray.StartLottery({QStringLiteral("梅"), QStringLiteral("桜")}, 2,
+                          QStringLiteral("お昼は＝何に"));
+    QCOMPARE(rig.recorder.starts.size(), 1);
+    const LotteryRecorder::Start& start = rig.recorder.starts[0];
+    QCOMPARE(start.question, QStringLiteral("お昼は＝何に"));
+    QCOMPARE(rig.tray.Question(), start.question);
+    QCOMPARE(start.lots, (QStringList{QStringLiteral("梅"), QStringLiteral("桜")}));
+    QCOMPARE(start.decideCount, 2);
+    QCOMPARE(start.trayOffset, 0);  // where it is played from, after settling
+    QCOMPARE(start.seed, rig.tray.Seed());
+    QCOMPARE(start.origin, LotteryRecorder::Origin::Wizard);
+    QCOMPARE(start.askedAgainFrom, 0);
+
+    rig.view.log.clear();
+    rig.still(2);
+    rig.tray.Command1Click(0);  // nothing falls
+    rig.tray.Command2Click();
+    rig.setLeft(1, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);
+    rig.tray.Timer1Timer();  // presses "＞"; 桜 falls
+    rig.setLeft(1, -1000.0f);
+    rig.still(2);
+    rig.scatter(2);
+    rig.tray.Command1Click(0);  // 桜 falls again: the answer
+    QStringList order;
+    for (const QString& line : std::as_const(rig.view.log))
+        if (line.startsWith(QStringLiteral("told ")) || line.startsWith(QStringLiteral("box ")))
+            order << line;
+    // Each fall and the answer are told before their boxes show.
+    QCOMPARE(order, (QStringList{
+                        QStringLiteral("told press 0"),
+                        QStringLiteral("told tick 1"),
+                        QStringLiteral("told fall 1"),
+                        QStringLiteral("box 梅\t0\r桜\t1\r"),
+                        QStringLiteral("told press 0"),
+                        QStringLiteral("told fall 1"),
+                        QStringLiteral("box 梅\t0\r桜\t2\r"),
+                        QStringLiteral("told answer 1"),
+                        QStringLiteral("box 神の答えは桜に決定しました"),
+                    }));
+
+    // The lottery has ended: nothing of it is told again.
+    const QStringList told = rig.told();
+    rig.plenty();
+    rig.tray.Command1Click(1);
+    rig.tray.NewLottery();
+    rig.tray.WindowClosed();
+    rig.tray.ProgramEnding();
+    QCOMPARE(rig.told(), told);
+}
+
+using RigStep = std::function<void(Rig&)>;
+
+void TstTray::recorderHearsEveryEnding_data()
+{
+    QTest::addColumn<RigStep>("step");
+    QTest::addColumn<QStringList>("told");  // after the start and a press
+
+    const QStringList lots{QStringLiteral("A"), QStringLiteral("B")};
+    const QString endNew = QStringLiteral("end new");
+    const QString start = QStringLiteral("start");
+    QTest::newRow("wizard menu command")
+        << RigStep([](Rig& r) { r.tray.NewLottery(); }) << QStringList{endNew};
+    QTest::newRow("Finish again") << RigStep([=](Rig& r) { r.tray.StartLottery(lots, 2); })
+                                  << QStringList{endNew, start};
+    QTest::newRow("同じ籤でもう一度")
+        << RigStep([](Rig& r) { r.tray.AskAgain(Tray::Again::SameLots); })
+        << QStringList{endNew, start};
+    QTest::newRow("この籤でもう一度")
+        << RigStep([=](Rig& r) { r.tray.AskAgain(QString(), lots, 2, 7); })
+        << QStringList{endNew, start};
+    QTest::newRow("playback") << RigStep([=](Rig& r) {
+        Tray::Playback playback;
+        playback.lotNames = lots;
+        playback.decideCount = 2;
+        playback.presses = {0, 1};
+        r.tray.PlayBack(playback);
+    }) << QStringList{endNew};
+    QTest::newRow("main window closed") << RigStep([](Rig& r) { r.tray.WindowClosed(); })
+                                        << QStringList{QStringLiteral("end window")};
+    QTest::newRow("program ended") << RigStep([](Rig& r) { r.tray.ProgramEnding(); })
+                                   << QStringList{QStringLiteral("end program")};
+}
+
+void TstTray::recorderHearsEveryEnding()
+{
+    QFETCH(RigStep, step);
+    QFETCH(QStringList, told);
+    Rig rig;
+    rig.listen();
+    rig.plenty();
+    rig.tray.StartLottery({QStringLiteral("A"), QStringLiteral("B")}, 2);
+    rig.tray.Command1Click(0);
+    step(rig);
+    QCOMPARE(rig.told(), QStringList({QStringLiteral("start"), QStringLiteral("press 0")}) + told);
+    // A lottery that step began ends when the program does; nothing else is open.
+    rig.tray.ProgramEnding();
+    const bool started = told.last() == QStringLiteral("start");
+    QCOMPARE(rig.told().last(), started ? QStringLiteral("end program") : told.last());
+    QCOMPARE(rig.recorder.starts.size(), started ? 2 : 1);
+}
+
+void TstTray::askAgainSameLots()
+{
+    Rig rig;
+    rig.listen();
+    const QStringList lots{QStringLiteral("梅"), QStringLiteral("桜"), QStringLiteral("松")};
+    rig.scatter(3);
+    rig.tray.StartLottery(lots, 2, QStringLiteral("どれにしよう"));
+    rig.decide(2);
+    QVERIFY(!rig.s().Command2Enabled);
+    QVERIFY(rig.lot(2).Answer);
+
+    rig.view.focused = -1;
+    rig.random.script.clear();
+    rig.random.drawn = 0;
+    rig.scatter(3);
+    rig.tray.AskAgain(Tray::Again::SameLots);
+    QCOMPARE(rig.random.left(), 0);
+    QCOMPARE(rig.random.seeds.size(), 2);
+    QCOMPARE(rig.random.seeds[1], rig.tray.Seed());
+    QVERIFY(rig.random.seeds[1] != rig.random.seeds[0]);
+    QCOMPARE(int(rig.s().LastLot), 2);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(rig.s().LotNames[i], lots[i]);
+        QCOMPARE(int(rig.s().FallCounts[i]), 0);
+        QVERIFY(!rig.lot(i).Answer);
+        QVERIFY(!rig.view.lots[i].answer);
+    }
+    QCOMPARE(int(rig.s().DecideCount), 2);
+    QCOMPARE(rig.tray.Question(), QStringLiteral("どれにしよう"));
+    // Ready to play as after Finish, the focus on "＜".
+    QCOMPARE(rig.s().Command1Enabled, (std::array<bool, 2>{true, true}));
+    QVERIFY(rig.s().Command2Enabled);
+    QCOMPARE(rig.view.rockEnabled, (std::array<bool, 2>{true, true}));
+    QVERIFY(rig.view.autoEnabled);
+    QCOMPARE(rig.view.focused, 0);
+    const LotteryRecorder::Start& again = rig.recorder.starts.last();
+    QCOMPARE(again.origin, LotteryRecorder::Origin::SameLots);
+    QCOMPARE(again.lots, lots);
+    QCOMPARE(again.question, QStringLiteral("どれにしよう"));
+    QCOMPARE(again.decideCount, 2);
+    QCOMPARE(again.seed, rig.tray.Seed());
+    QCOMPARE(again.askedAgainFrom, 0);  // the lottery told last
+
+    // Asked again while auto rocks, before an answer: the unanswered one
+    // ends, and the new one starts with auto off.
+    rig.plenty();
+    rig.tray.Command2Click();
+    QVERIFY(TrayTimerProbe::Timer(rig.tray).isActive());
+    rig.tray.AskAgain(Tray::Again::SameLots);
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
+    QVERIFY(!rig.s().Timer1Running);
+    QCOMPARE(rig.s().Command2Caption, Module1::AutoCaption::Auto);
+    QCOMPARE(rig.view.autoCaption, Module1::AutoCaption::Auto);
+    QCOMPARE(rig.told().mid(rig.told().size() - 2),
+             (QStringList{QStringLiteral("end new"), QStringLiteral("start")}));
+}
+
+void TstTray::askAgainWithoutAnswerRanksEveryLot()
+{
+    // Auto plays each lottery to its answer; asked again without it each
+    // time, the lots are ranked to the last.
+    FakeBoxes boxes;
+    SeededRandomSource random(20261222);
+    FakeRecorder recorder;
+    RecordingView view;
+    Tray tray(boxes, random);
+    tray.SetView(&view);
+    tray.SetRecorder(&recorder);
+    const QStringList lots{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                           QStringLiteral("D")};
+    tray.StartLottery(lots, 2, QStringLiteral("順番は"));
+    tray.WizardFinished();
+    QStringList ranked;
+    for (;;) {
+        tray.Command2Click();
+        for (int tick = 0; tray.State().Timer1Running; ++tick) {
+            QVERIFY2(tick < 100000, "no answer");
+            tray.Timer1Timer();
+        }
+        const Module1& m = tray.State();
+        for (int i = 0; i <= m.LastLot; ++i)
+            if (m.Lots[i].Answer)
+                ranked << m.LotNames[i];
+        QCOMPARE(view.withoutAnswer, tray.CanAskAgain(Tray::Again::WithoutAnswer));
+        if (!tray.CanAskAgain(Tray::Again::WithoutAnswer))
+            break;
+        tray.AskAgain(Tray::Again::WithoutAnswer);
+    }
+    QCOMPARE(ranked.size(), 3);
+    QCOMPARE(recorder.starts.size(), 3);
+    QStringList left = lots;
+    for (int n = 0; n < 3; ++n) {
+        const LotteryRecorder::Start& start = recorder.starts[n];
+        // The lots other than the answers so far, in their order.
+        QCOMPARE(start.lots, left);
+        QCOMPARE(start.origin,
+                 n == 0 ? LotteryRecorder::Origin::Wizard : LotteryRecorder::Origin::WithoutAnswer);
+        QCOMPARE(start.question, QStringLiteral("順番は"));
+        QCOMPARE(start.decideCount, 2);
+        left.removeOne(ranked[n]);
+    }
+    QCOMPARE(left.size(), 1);
+    QStringList all = ranked + left;
+    all.sort();
+    QCOMPARE(all, lots);
+    // The last two: the same lots may still be asked again.
+    QVERIFY(tray.CanAskAgain(Tray::Again::SameLots));
+    QVERIFY(view.sameLots);
+    QCOMPARE(recorder.calls.count(QStringLiteral("start")), 3);
+    QCOMPARE(recorder.calls.filter(QStringLiteral("answer")).size(), 3);
+    QVERIFY(recorder.calls.filter(QStringLiteral("end")).isEmpty());
+}
+
+void TstTray::askAgainEnabled_data()
+{
+    QTest::addColumn<RigStep>("step");
+    QTest::addColumn<bool>("sameLots");
+    QTest::addColumn<bool>("withoutAnswer");
+
+    const QStringList three{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const QStringList two{QStringLiteral("A"), QStringLiteral("B")};
+    const auto start = [](const QStringList& lots) {
+        return [=](Rig& r) {
+            r.scatter(int(lots.size()));
+            r.tray.StartLottery(lots, 1);
+        };
+    };
+    QTest::newRow("before any lottery") << RigStep([](Rig&) {}) << false << false;
+    QTest::newRow("in play") << RigStep(start(three)) << true << false;
+    QTest::newRow("three lots, answered") << RigStep([=](Rig& r) {
+        start(three)(r);
+        r.decide(1);
+    }) << true << true;
+    QTest::newRow("two lots, answered") << RigStep([=](Rig& r) {
+        start(two)(r);
+        r.decide(0);
+    }) << true << false;
+    QTest::newRow("answered, then the wizard menu command") << RigStep([=](Rig& r) {
+        start(three)(r);
+        r.decide(1);
+        r.tray.NewLottery();
+    }) << false << false;
+    QTest::newRow("no lots") << RigStep(start({})) << false << false;
+    QTest::newRow("playing back") << RigStep([=](Rig& r) {
+        Tray::Playback playback;
+        playback.lotNames = three;
+        playback.decideCount = 1;
+        playback.presses = {0};
+        r.plenty();
+        r.tray.PlayBack(playback);
+    }) << true << false;
+    QTest::newRow("played back to its answer") << RigStep([=](Rig& r) {
+        Tray::Playback playback;
+        playback.lotNames = three;
+        playback.decideCount = 1;
+        playback.presses = {0};
+        r.plenty();
+        r.tray.PlayBack(playback);
+        r.setLeft(2, -1000.0f);
+        TrayTimerProbe::PlaybackTick(r.tray);
+    }) << true << true;
+}
+
+void TstTray::askAgainEnabled()
+{
+    QFETCH(RigStep, step);
+    QFETCH(bool, sameLots);
+    QFETCH(bool, withoutAnswer);
+    Rig rig;
+    step(rig);
+    QCOMPARE(rig.tray.CanAskAgain(Tray::Again::SameLots), sameLots);
+    QCOMPARE(rig.tray.CanAskAgain(Tray::Again::WithoutAnswer), withoutAnswer);
+    QCOMPARE(rig.view.sameLots, sameLots);
+    QCOMPARE(rig.view.withoutAnswer, withoutAnswer);
+    // What is not on offer does nothing.
+    const Module1 before = rig.s();
+    rig.random.script.clear();
+    rig.random.drawn = 0;
+    if (!sameLots)
+        rig.tray.AskAgain(Tray::Again::SameLots);
+    if (!withoutAnswer)
+        rig.tray.AskAgain(Tray::Again::WithoutAnswer);
+    QVERIFY(rig.s() == before);
+    QCOMPARE(rig.random.drawn, 0);
+}
+
+void TstTray::playbackTellsNothingAndEndsStill()
+{
+    Rig rig;
+    rig.listen();
+    rig.plenty();
+    rig.tray.StartLottery({QStringLiteral("X")}, 2);
+    rig.tray.Command1Click(0);
+    rig.tray.Command2Click();
+
+    Tray::Playback playback;
+    playback.question = QStringLiteral("問");
+    playback.lotNames = {QStringLiteral("A"), QStringLiteral("B")};
+    playback.decideCount = 2;
+    playback.trayOffset = 100;
+    playback.seed = 42;
+    playback.presses = {0, 1, 0};
+    playback.journalId = 9;
+    rig.random.script.clear();
+    rig.random.drawn = 0;
+    rig.scatter(2);
+    for (int n = 0; n < 3; ++n)
+        rig.still(2);
+    rig.tray.PlayBack(playback);
+    QCOMPARE(rig.told(), (QStringList{QStringLiteral("start"), QStringLiteral("press 0"),
+                                      QStringLiteral("end new")}));
+    QCOMPARE(rig.random.seeds.last(), std::uint64_t(42));
+    QCOMPARE(rig.tray.Seed(), std::uint64_t(42));
+    QCOMPARE(rig.tray.Question(), QStringLiteral("問"));
+    // From the offset it was played from, not settled.
+    QCOMPARE(int(rig.s().TrayOffset), 100);
+    QCOMPARE(rig.view.trayLeft, 340);
+    QVERIFY(rig.tray.PlayingBack());
+    QCOMPARE(rig.view.playback, TrayView::Playback::Playing);
+    // Auto is off; the rock buttons are not the user's, the auto button stops it.
+    QVERIFY(!TrayTimerProbe::Timer(rig.tray).isActive());
+    QCOMPARE(rig.view.rockEnabled, (std::array<bool, 2>{false, false}));
+    QVERIFY(rig.view.autoEnabled);
+    const QTimer& pace = TrayTimerProbe::PlaybackTimer(rig.tray);
+    QVERIFY(pace.isActive());
+    QCOMPARE(pace.interval(), 100);
+
+    // The user's presses and auto's ticks do nothing meanwhile.
+    rig.tray.Command1Click(1);
+    rig.tray.Timer1Timer();
+    QCOMPARE(int(rig.s().TrayOffset), 100);
+    QCOMPARE(rig.random.drawn, 4);
+
+    QVERIFY(TrayTimerProbe::PlaybackTick(rig.tray));
+    QCOMPARE(int(rig.s().TrayOffset), 50);
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    QCOMPARE(int(rig.s().TrayOffset), 100);
+    QVERIFY(rig.tray.PlayingBack());
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    QCOMPARE(int(rig.s().TrayOffset), 50);
+    QCOMPARE(rig.random.left(), 0);
+
+    // The presses are done: the tray stays as they left it, nothing to rock.
+    QVERIFY(!rig.tray.PlayingBack());
+    QVERIFY(!pace.isActive());
+    QCOMPARE(rig.view.playback, TrayView::Playback::Ended);
+    QCOMPARE(rig.s().Command1Enabled, (std::array<bool, 2>{false, false}));
+    QVERIFY(!rig.s().Command2Enabled);
+    QCOMPARE(rig.view.rockEnabled, (std::array<bool, 2>{false, false}));
+    QVERIFY(!rig.view.autoEnabled);
+    QCOMPARE(rig.view.autoCaption, Module1::AutoCaption::Auto);
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    QCOMPARE(int(rig.s().TrayOffset), 50);
+    rig.tray.ProgramEnding();
+    QCOMPARE(rig.told().size(), 3);
+    QVERIFY(rig.desktop.boxes.isEmpty());
+
+    // A new lottery clears the mark.
+    rig.plenty();
+    rig.tray.StartLottery({QStringLiteral("C"), QStringLiteral("D")}, 2);
+    QCOMPARE(rig.view.playback, TrayView::Playback::None);
+    QCOMPARE(rig.s().Command1Enabled, (std::array<bool, 2>{true, true}));
+    QCOMPARE(rig.told().last(), QStringLiteral("start"));
+}
+
+void TstTray::playbackHeldByBox()
+{
+    // A tally box open during the playback holds it: the ticks meanwhile
+    // press nothing and skip nothing.
+    Rig rig;
+    rig.plenty();
+    Tray::Playback playback;
+    playback.lotNames = {QStringLiteral("A"), QStringLiteral("B")};
+    playback.decideCount = 2;
+    playback.presses = {1, 0, 1, 0};
+    rig.tray.PlayBack(playback);
+    rig.setLeft(0, -1000.0f);
+    int offsetInBox = 0;
+    rig.desktop.whileBoxOpen = [&](const RecordedBox&) {
+        for (int n = 0; n < 5; ++n)
+            TrayTimerProbe::PlaybackTick(rig.tray);
+        rig.tray.Command1Click(0);
+        offsetInBox = rig.s().TrayOffset;
+    };
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    QCOMPARE(rig.boxPrompts(), QStringList{QStringLiteral("A\t1\rB\t0\r")});
+    QCOMPARE(offsetInBox, 50);
+    QCOMPARE(int(rig.s().TrayOffset), 50);
+    QVERIFY(rig.tray.PlayingBack());
+    for (const int offset : {0, 50, 0}) {
+        TrayTimerProbe::PlaybackTick(rig.tray);
+        QCOMPARE(int(rig.s().TrayOffset), offset);
+    }
+    QVERIFY(!rig.tray.PlayingBack());
+}
+
+void TstTray::playbackStops_data()
+{
+    QTest::addColumn<RigStep>("stop");
+    QTest::addColumn<int>("mark");
+
+    const int ended = int(TrayView::Playback::Ended);
+    QTest::newRow("Esc") << RigStep([](Rig& r) { r.tray.StopPlayback(); }) << ended;
+    QTest::newRow("the auto button") << RigStep([](Rig& r) { r.tray.Command2Click(); }) << ended;
+    QTest::newRow("main window closed") << RigStep([](Rig& r) { r.tray.WindowClosed(); }) << ended;
+    QTest::newRow("wizard menu command")
+        << RigStep([](Rig& r) { r.tray.NewLottery(); }) << int(TrayView::Playback::None);
+}
+
+void TstTray::playbackStops()
+{
+    QFETCH(RigStep, stop);
+    QFETCH(int, mark);
+    Rig rig;
+    rig.plenty();
+    Tray::Playback playback;
+    playback.lotNames = {QStringLiteral("A"), QStringLiteral("B")};
+    playback.decideCount = 2;
+    playback.presses = {0, 1, 0};
+    rig.tray.PlayBack(playback);
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    QCOMPARE(int(rig.s().TrayOffset), -50);
+
+    stop(rig);
+    QVERIFY(!rig.tray.PlayingBack());
+    QVERIFY(!TrayTimerProbe::PlaybackTimer(rig.tray).isActive());
+    QCOMPARE(int(rig.view.playback), mark);
+    QCOMPARE(rig.view.rockEnabled, (std::array<bool, 2>{false, false}));
+    QVERIFY(!rig.view.autoEnabled);
+    QVERIFY(!rig.s().Timer1Running);
+    TrayTimerProbe::PlaybackTick(rig.tray);
+    rig.tray.Timer1Timer();
+    QCOMPARE(int(rig.s().TrayOffset), -50);
 }
 
 QTEST_GUILESS_MAIN(TstTray)

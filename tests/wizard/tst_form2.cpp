@@ -76,10 +76,11 @@ struct Rig {
     Form2* newForm()
     {
         auto* wizard = new Form2(desktop);
-        QObject::connect(wizard, &Form2::LotteryWritten, wizard,
-                         [this](const QStringList& names, std::int16_t decide) {
-                             tray.StartLottery(names, decide);
-                         });
+        QObject::connect(
+            wizard, &Form2::LotteryWritten, wizard,
+            [this](const QStringList& names, std::int16_t decide, const QString& question) {
+                tray.StartLottery(names, decide, question);
+            });
         QObject::connect(wizard, &Form2::Finished, wizard, [this] { tray.WizardFinished(); });
         return wizard;
     }
@@ -98,6 +99,8 @@ struct Rig {
     QLineEdit* text1() const { return child<QLineEdit>(QStringLiteral("Text1")); }
     QScrollBar* vscroll1() const { return child<QScrollBar>(QStringLiteral("VScroll1")); }
     QLineEdit* text2(int i) const { return child<QLineEdit>(QStringLiteral("Text2_%1").arg(i)); }
+    QLineEdit* question() const { return child<QLineEdit>(QStringLiteral("Text3")); }
+    QLabel* questionLabel() const { return child<QLabel>(QStringLiteral("Label2")); }
     QLabel* image2(int k) const { return child<QLabel>(QStringLiteral("Image2_%1").arg(k)); }
     QPushButton* back() const { return child<QPushButton>(QStringLiteral("Command2")); }
     QPushButton* next() const { return child<QPushButton>(QStringLiteral("Command3")); }
@@ -237,6 +240,8 @@ private slots:
     void lotIsOneLine_data();
     void lotIsOneLine();
     void fieldsReadWordByWord();
+    void lotBound_data();
+    void lotBound();
     void finish_data();
     void finish();
     void finishKeepsLotsInsideTray();
@@ -245,6 +250,11 @@ private slots:
     void showModal();
     void showModalUntilFinish();
     void freshAfterFinish();
+    void questionOnLastPage();
+    void questionCarried_data();
+    void questionCarried();
+    void closeAsFinished_data();
+    void closeAsFinished();
 };
 
 void TstForm2::load()
@@ -897,14 +907,14 @@ void TstForm2::tabOrder_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("cycle");  // from where the step left it, Tab by Tab, round
 
-    QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command3"};
+    QTest::newRow("page 1") << 1 << QStringList{"Command3", "Command5", "Command3"};
     QTest::newRow("page 2") << 2
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
     QTest::newRow("page 3") << 3 << QStringList{"Command3", "Text2_0",  "Text2_1",
                                                 "Text2_2",  "Command2", "Command3"};
     QTest::newRow("page 4") << 4
                             << QStringList{"Command3", "Text1", "VScroll1", "Command2", "Command3"};
-    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Command2", "Command4"};
+    QTest::newRow("page 5") << 5 << QStringList{"Command4", "Text3", "Command2", "Command4"};
 }
 
 void TstForm2::tabOrder()
@@ -1249,6 +1259,10 @@ void TstForm2::lotIsOneLine_data()
     row("vertical tab and form feed", QStringLiteral("a\vb\fc"), QStringLiteral("a b c"));
     row("only line breaks", QStringLiteral("\n\n"), QStringLiteral("  "));
     row("blanks stay as they are", QStringLiteral("梅 　桜"), QStringLiteral("梅 　桜"));
+    row("DEL", QStringLiteral("a\u007Fb"), QStringLiteral("a b"));
+    row("C1 controls", QStringLiteral("a\u0080b\u009Bc\u009Fd"), QStringLiteral("a b c d"));
+    row("last before and first after the controls", QStringLiteral("a~\u00A0b"),
+        QStringLiteral("a~\u00A0b"));
     QTest::newRow("into the middle") << QStringLiteral("前後") << 1 << QStringLiteral("\r\n中\r\n")
                                      << QStringLiteral("前 中 後") << 4;
 }
@@ -1318,6 +1332,117 @@ void TstForm2::fieldsReadWordByWord()
     }
 }
 
+namespace {
+QString Times(int n, const QString& piece)
+{
+    return piece.repeated(n);
+}
+}  // namespace
+
+void TstForm2::lotBound_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("how");  // "type", "paste", "commit" or "reader"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<int>("beeps");
+
+    const int n = Form2::LotLength;
+    const QString full = Times(n, QStringLiteral("梅"));
+    const QString emoji = QStringLiteral("\U0001F38D");  // two units
+    const QString accented = QStringLiteral("e\u0301");  // one character
+    const QString family =
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const int families = Form2::LotUnits / int(family.size());
+
+    QTest::newRow("typed at the bound")
+        << full << n << "type" << QStringLiteral("a") << full << n << 1;
+    QTest::newRow("typed into the middle at the bound")
+        << full << 10 << "type" << QStringLiteral("a") << full << 10 << 1;
+    QTest::newRow("typed up to the bound")
+        << full.first(n - 1) << n - 1 << "type" << QStringLiteral("a") << full.first(n - 1) + "a"
+        << n << 0;
+    QTest::newRow("pasted up to the bound") << QString() << 0 << "paste" << full << full << n << 0;
+    QTest::newRow("pasted one past the bound")
+        << QString() << 0 << "paste" << full + "a" << full << n << 1;
+    // What goes is the end of the paste; the text around it stays.
+    QTest::newRow("pasted into the middle")
+        << QStringLiteral("前後") << 1 << "paste" << Times(300, QStringLiteral("桜"))
+        << QStringLiteral("前") + Times(n - 2, QStringLiteral("桜")) + QStringLiteral("後") << n - 1
+        << 1;
+    QTest::newRow("a million characters pasted")
+        << QString() << 0 << "paste" << QString(1000000, QChar(0x685C)) << QString(n, QChar(0x685C))
+        << n << 1;
+    // Neither a surrogate pair nor a letter with its mark is cut in two.
+    QTest::newRow("150,000 colour emoji pasted")
+        << QString() << 0 << "paste" << Times(150000, emoji) << Times(n, emoji) << 2 * n << 1;
+    QTest::newRow("emoji past one character left")
+        << full.first(n - 1) << n - 1 << "paste" << Times(3, emoji) << full.first(n - 1) + emoji
+        << n + 1 << 1;
+    QTest::newRow("letters with marks")
+        << QString() << 0 << "paste" << Times(n + 50, accented) << Times(n, accented) << 2 * n << 1;
+    // Long sequences fill the units first: as many whole ones as they allow.
+    QTest::newRow("emoji families")
+        << QString() << 0 << "paste" << Times(n, family) << Times(families, family)
+        << families * int(family.size()) << 1;
+    QTest::newRow("one letter under a pile of marks")
+        << QStringLiteral("梅") << 1 << "paste"
+        << QStringLiteral("a") + QString(100000, QChar(0x0301)) << QStringLiteral("梅") << 1 << 1;
+    // A line break is one blank, and one character.
+    QTest::newRow("lines pasted") << QString() << 0 << "paste" << Times(n, QStringLiteral("梅\r\n"))
+                                  << Times(n / 2, QStringLiteral("梅 ")) << n << 1;
+    QTest::newRow("committed by an input method")
+        << full.first(n - 1) << n - 1 << "commit" << QStringLiteral("梅桜松") << full << n << 1;
+    QTest::newRow("set by a screen reader")
+        << QString() << 0 << "reader" << Times(n * 2, QStringLiteral("松"))
+        << Times(n, QStringLiteral("松")) << n << 1;
+}
+
+void TstForm2::lotBound()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, how);
+    QFETCH(QString, added);
+    QFETCH(QString, text);
+    QFETCH(int, cursorAfter);
+    QFETCH(int, beeps);
+    Rig rig;
+    rig.showActive();
+    rig.walkTo(3, QStringLiteral("2"));
+    QLineEdit* field = rig.text2(0);
+    field->setFocus();
+    field->setText(start);
+    field->setCursorPosition(cursor);
+    rig.desktop.beeps = 0;
+
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(field, added);
+    } else if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(added);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("commit")) {
+        Send(field, Commit(added));
+    } else {
+        QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value, added);
+    }
+
+    QCOMPARE(field->text().size(), text.size());
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->cursorPosition(), cursorAfter);
+    QCOMPARE(rig.desktop.beeps, beeps);
+    QVERIFY(field->text().isValidUtf16());
+
+    // What the field holds is the lot.
+    rig.text2(1)->setText(QStringLiteral("桜"));
+    rig.random.pushScatter(2);
+    rig.walkTo(5, QString(), QStringList());
+    rig.finish()->click();
+    QCOMPARE(rig.lottery().LotNames[0], text);
+}
+
 void TstForm2::finish_data()
 {
     QTest::addColumn<QString>("lots");
@@ -1331,9 +1456,10 @@ void TstForm2::finish_data()
                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}
                               << "10" << 10;
     QTest::newRow("falls 2.5") << "2" << QStringList{"a", "b"} << "2.5" << 2;
-    // Longer than a line entry holds by default: nothing may be cut off.
-    QTest::newRow("100,000 characters")
-        << "2" << QStringList{QString(100000, QChar(0x6885)), QStringLiteral("桜")} << "3" << 3;
+    // As long as a lot may be: nothing is cut off.
+    QTest::newRow("a lot at the bound")
+        << "2" << QStringList{QString(Form2::LotLength, QChar(0x6885)), QStringLiteral("桜")} << "3"
+        << 3;
 }
 
 void TstForm2::finish()
@@ -1498,6 +1624,132 @@ void TstForm2::freshAfterFinish()
     QCOMPARE(rig.form->windowTitle(), Pages[0].title);
     rig.form->close();  // not finished: this one ends the program
     QCOMPARE(rig.desktop.ends, 1);
+}
+
+void TstForm2::questionOnLastPage()
+{
+    Rig rig;
+    rig.showActive();
+    for (int page = 1; page <= 4; ++page) {
+        rig.walkTo(page);
+        QVERIFY(!rig.question()->isVisible());
+        QVERIFY(!rig.questionLabel()->isVisible());
+    }
+    rig.walkTo(5);
+    QVERIFY(rig.question()->isVisible());
+    QVERIFY(rig.questionLabel()->isVisible());
+    QCOMPARE(rig.question()->accessibleName(), QStringLiteral("お伺いの言葉"));
+    QCOMPARE(rig.questionLabel()->text(), QStringLiteral("お伺い（書かなくてもかまいません）"));
+    QCOMPARE(rig.questionLabel()->buddy(), rig.question());
+    QVERIFY(rig.question()->text().isEmpty());
+    // The page as it was: its texts, and the focus on 完了.
+    QCOMPARE(rig.form->windowTitle(), Pages[4].title);
+    QCOMPARE(rig.label1()->text(), Pages[4].message);
+    QCOMPARE(focusName(), QStringLiteral("Command4"));
+    // Beside the instruction and the buttons, not over them.
+    const QRect field = rig.question()->geometry();
+    QVERIFY(!field.intersects(rig.label1()->geometry()));
+    QVERIFY(!field.intersects(rig.questionLabel()->geometry()));
+    QVERIFY(field.bottom() < rig.finish()->geometry().top());
+    QVERIFY(rig.form->rect().contains(field));
+
+    // Enter in the field presses nothing, as in every entry; on 完了 it finishes.
+    rig.question()->setFocus();
+    QTest::keyClicks(rig.question(), QStringLiteral("abc"));
+    QTest::keyClick(rig.question(), Qt::Key_Return);
+    QCOMPARE(int(rig.form->Page()), 5);
+    // Back hides it and keeps what was written.
+    rig.back()->click();
+    QVERIFY(!rig.question()->isVisible());
+    rig.walkTo(5);
+    QCOMPARE(rig.question()->text(), QStringLiteral("abc"));
+    rig.random.pushScatter(3);
+    rig.finish()->setFocus();
+    QTest::keyClick(rig.finish(), Qt::Key_Return);
+    QVERIFY(rig.form.isNull() || rig.form->Page() == 6);
+    QCOMPARE(rig.tray.Question(), QStringLiteral("abc"));
+}
+
+void TstForm2::questionCarried_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("carried");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("left empty") << QString() << QString() << 0;
+    QTest::newRow("kana, kanji and emoji")
+        << QStringLiteral("今日の🍙は＝何に？") << QStringLiteral("今日の🍙は＝何に？") << 0;
+    QTest::newRow("quotes, commas, a leading =")
+        << QStringLiteral("=\"A\", 'B'") << QStringLiteral("=\"A\", 'B'") << 0;
+    QTest::newRow("one line") << QStringLiteral("一\t二\r\n三\u007F") << QStringLiteral("一 二 三 ")
+                              << 0;
+    QTest::newRow("past what it holds, as a lot")
+        << QString(1500, QChar(u'問')) << QString(Form2::QuestionLength, QChar(u'問')) << 1;
+    QTest::newRow("emoji past what it holds, whole")
+        << QString(QStringLiteral("🦊")).repeated(300)
+        << QString(QStringLiteral("🦊")).repeated(Form2::QuestionLength) << 1;
+}
+
+void TstForm2::questionCarried()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, carried);
+    QFETCH(int, beeps);
+    Rig rig;
+    QString written;
+    int told = 0;
+    QObject::connect(rig.form, &Form2::LotteryWritten, rig.form,
+                     [&](const QStringList&, std::int16_t, const QString& question) {
+                         written = question;
+                         ++told;
+                     });
+    rig.walkTo(5);
+    // As typed or pasted: through the field's own checks.
+    rig.question()->insert(typed);
+    rig.random.pushScatter(3);
+    rig.finish()->click();
+    QCOMPARE(told, 1);
+    QCOMPARE(written, carried);
+    QCOMPARE(rig.tray.Question(), carried);
+    // What was cut beeps once, as in a lot.
+    QCOMPARE(rig.desktop.beeps, beeps);
+}
+
+void TstForm2::closeAsFinished_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("modeless") << false;
+    QTest::newRow("modal") << true;
+}
+
+void TstForm2::closeAsFinished()
+{
+    // A lottery started from elsewhere ends the wizard as Finish would: the
+    // program goes on and the wizard writes nothing.
+    QFETCH(bool, modal);
+    Rig rig;
+    int written = 0;
+    int finished = 0;
+    QObject::connect(rig.form, &Form2::LotteryWritten, rig.form, [&] { ++written; });
+    QObject::connect(rig.form, &Form2::Finished, rig.form, [&] { ++finished; });
+    const auto close = [&] {
+        rig.walkTo(3);
+        rig.form->CloseAsFinished();
+    };
+    if (modal) {
+        QTimer::singleShot(0, rig.form, close);
+        rig.form->ShowModal();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    } else {
+        rig.form->show();
+        close();
+    }
+    QCOMPARE(rig.desktop.ends, 0);
+    QCOMPARE(written, 0);
+    QCOMPARE(finished, 1);
+    QVERIFY(rig.window.autoEnabled);
+    processDeferredDeletes();
+    QVERIFY(rig.form.isNull());
 }
 
 QTEST_MAIN(TstForm2)
