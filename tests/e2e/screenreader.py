@@ -155,7 +155,10 @@ class ScreenReader:
         started = time.monotonic()
         self.debug_log = os.path.join(work, "orca-debug.log")
         self.orca = session._spawn(
-            [os.environ.get("SOLARIM_ORCA", "orca"), "--debug-file", self.debug_log],
+            # No braille display here: left on, Orca tries BrlAPI again at each
+            # refresh, and libbrlapi now and then aborts the whole of Orca.
+            [os.environ.get("SOLARIM_ORCA", "orca"), "--disable", "braille,braille-monitor",
+             "--debug-file", self.debug_log],
             "orca.log", env=env)
         # Orca's first words say it is on, once it listens for events.
         session.wait_until("Orca to speak", lambda: self._alive(self.orca, "Orca")
