@@ -368,6 +368,21 @@ void StayUsableOverModal(QWidget* window)
         Qt::QueuedConnection);
 }
 
+void ShowOwnWindow(QWidget* window, QWidget* over, QWidget* beside)
+{
+    if (window->isHidden()) {
+        FitOnScreen(window, over ? over->screen() : window->screen());
+        StayUsableOverModal(window);
+        if (beside)
+            PlaceBeside(window, beside, over);
+        else if (over)
+            CentreOver(window, over);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 namespace {
 class FirstShow final : public QObject {
 public:

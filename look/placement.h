@@ -67,6 +67,13 @@ void FitOnScreen(QWidget* window, const QScreen* screen);
 // gone it stands on its own. Nothing when no modal window is open.
 void StayUsableOverModal(QWidget* window);
 
+// Shows a window of the program's own (the help, the journal) and brings it
+// to the front. The first time, or once closed, it is fitted on the screen of
+// `over`, made usable beside a modal window, and put beside `beside` where
+// there is room, else centred over `over`; when still open it stays where the
+// user left it.
+void ShowOwnWindow(QWidget* window, QWidget* over, QWidget* beside);
+
 // Runs once, when the window is first shown: its native window exists then,
 // but it is not on screen yet, so it can be sized and placed without a jump.
 void OnFirstShow(QWidget* window, std::function<void()> first);

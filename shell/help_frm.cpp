@@ -258,18 +258,7 @@ void help_frm::CreateControls()
 
 void help_frm::ShowOver(QWidget* over, QWidget* beside)
 {
-    if (isHidden()) {
-        FitOnScreen(this, over ? over->screen() : screen());
-        // Made transient for the start-up wizard, the help can be read beside it.
-        StayUsableOverModal(this);
-        if (beside)
-            PlaceBeside(this, beside, over);
-        else if (over)
-            CentreOver(this, over);
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowOwnWindow(this, over, beside);
 }
 
 QString help_frm::Topic() const

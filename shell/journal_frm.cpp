@@ -304,17 +304,7 @@ void journal_frm::SizeColumns()
 
 void journal_frm::ShowOver(QWidget* over, QWidget* beside)
 {
-    if (isHidden()) {
-        FitOnScreen(this, over ? over->screen() : screen());
-        StayUsableOverModal(this);
-        if (beside)
-            PlaceBeside(this, beside, over);
-        else if (over)
-            CentreOver(this, over);
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowOwnWindow(this, over, beside);
 }
 
 bool journal_frm::RecordingWanted()
