@@ -148,17 +148,19 @@ void TstSpinBar::repeatsWhileHeld()
     QTest::mousePress(&b.bar, Qt::LeftButton, {}, Bar::Lower());
     QCOMPARE(b.bar.value(), 3);  // the press itself steps once
     QCOMPARE(b.bar.Pressed(), SpinBar::Part::Down);
-    QTRY_COMPARE(b.bar.value(), 5);
+    // The repeat runs on its own timer, so a slow machine may take more than
+    // one step between two looks: ask for progress, not for an exact value.
+    QTRY_VERIFY(b.bar.value() >= 5);
 
     // Off the half the repeat pauses and the half looks released; back on
-    // it, it goes on.
+    // it, it goes on (from low down again, so the top cannot stop it).
     b.move(Bar::Upper(), Qt::LeftButton);
     QCOMPARE(b.bar.repeatAction(), QAbstractSlider::SliderNoAction);
     QCOMPARE(b.bar.Pressed(), SpinBar::Part::None);
-    const int paused = b.bar.value();
+    b.bar.setValue(2);
     b.move(Bar::Lower(), Qt::LeftButton);
     QCOMPARE(b.bar.Pressed(), SpinBar::Part::Down);
-    QTRY_COMPARE(b.bar.value(), paused + 1);
+    QTRY_VERIFY(b.bar.value() > 2);
 
     QTest::mouseRelease(&b.bar, Qt::LeftButton, {}, Bar::Lower());
     QCOMPARE(b.bar.repeatAction(), QAbstractSlider::SliderNoAction);
